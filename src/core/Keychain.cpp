@@ -1,0 +1,53 @@
+#include "core/Keychain.h"
+
+#include <QJsonDocument>
+
+namespace corvantine {
+
+std::optional<QString> Keychain::get(const QString& key) const
+{
+    const auto entries = load();
+    if (!entries || !entries->contains(key))
+        return std::nullopt;
+    return entries->value(key);
+}
+
+Outcome Keychain::set(const QString& key, const std::optional<QString>& value)
+{
+    Entries entries = load().value_or(Entries());
+    if (value && !value->isEmpty())
+        entries.insert(key, *value);
+    else
+        entries.remove(key);
+    return save(entries);
+}
+
+std::optional<QByteArray> Keychain::syncableJSON() const
+{
+    auto entries = load();
+    if (!entries)
+        return std::nullopt;
+    entries->remove(accessTokenKey);
+    return Json::encode(*entries);
+}
+
+Outcome Keychain::replaceSynced(Entries vault)
+{
+    if (const auto ownToken = get(accessTokenKey))
+        vault.insert(accessTokenKey, *ownToken);
+    else
+        vault.remove(accessTokenKey);
+    return save(vault);
+}
+
+std::optional<Keychain::Entries> Keychain::load() const
+{
+    return m_storage.load<Entries>(fileName);
+}
+
+Outcome Keychain::save(const Entries& entries)
+{
+    return m_storage.write(fileName, QJsonDocument::fromJson(Json::encode(entries)).toJson(QJsonDocument::Indented));
+}
+
+} // namespace corvantine

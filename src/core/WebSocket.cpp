@@ -1,0 +1,83 @@
+#include "core/WebSocket.h"
+
+#include "core/Json.h"
+
+#include <QTcpSocket>
+#include <QWebSocket>
+
+namespace corvantine {
+namespace {
+
+constexpr Duration handshakeTimeout = 20s;
+constexpr quint64 largestMessage = 64 << 20;
+
+} // namespace
+
+WebSocket::WebSocket(Clock& clock)
+    : m_connectTimeout(clock)
+{}
+
+WebSocket::~WebSocket()
+{
+    close();
+}
+
+void WebSocket::open(const QUrl& url)
+{
+    close();
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    m_socket->setMaxAllowedIncomingMessageSize(largestMessage);
+
+    connect(m_socket, &QWebSocket::connected, this, [this] {
+        m_connectTimeout.stop();
+        // Frames are small and often sent back to back; do not let the second wait for the first one's ACK.
+        if (auto* tcp = m_socket->findChild<QTcpSocket*>())
+            tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        Q_EMIT opened();
+    });
+    connect(m_socket, &QWebSocket::textMessageReceived, this,
+            [this](const QString& text) { Q_EMIT received(text.toUtf8()); });
+    connect(m_socket, &QWebSocket::binaryMessageReceived, this, &WebSocket::received);
+
+    // Queued, so that a failure inside open() or send() never calls back into their caller.
+    const auto ended = [this, socket = QPointer(m_socket)] {
+        if (socket && socket == m_socket)
+            fail(socket->closeCode(),
+                 socket->closeReason().isEmpty() ? u"The connection was lost."_s : socket->closeReason());
+    };
+    connect(m_socket, &QWebSocket::disconnected, this, ended, Qt::QueuedConnection);
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, ended, Qt::QueuedConnection);
+
+    m_connectTimeout.start(handshakeTimeout,
+                           [this] { fail(QWebSocketProtocol::CloseCodeNormal, u"The connection timed out."_s); });
+    m_socket->open(url);
+}
+
+void WebSocket::close()
+{
+    m_connectTimeout.stop();
+    if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
+        socket->disconnect(this);
+        socket->close();
+        socket->deleteLater();
+    }
+}
+
+bool WebSocket::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void WebSocket::send(const QJsonObject& message)
+{
+    if (isOpen())
+        m_socket->sendTextMessage(QString::fromUtf8(Json::serialize(message)));
+}
+
+void WebSocket::fail(int code, const QString& reason)
+{
+    close();
+    Q_EMIT lost(code, reason);
+}
+
+} // namespace corvantine
