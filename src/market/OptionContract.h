@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/Json.h"
+#include "market/SignalDirection.h"
+
+namespace corvantine {
+
+/// Premiums are quoted per share.
+constexpr double sharesPerContract = 100;
+
+/// One listed option with its quote and Greeks.
+struct OptionContract {
+    /// The OCC symbol.
+    QString symbol;
+    QString underlying;
+    /// "yyyy-MM-dd", a New York date.
+    QString expiration;
+    /// Whole days to the midnight that begins the expiration date, so tomorrow's contract reads 0 during the day.
+    int daysToExpiration = 0;
+    double strike = 0;
+    SignalDirection optionType = SignalDirection::call;
+    std::optional<double> bid;
+    std::optional<double> ask;
+    std::optional<double> last;
+    std::optional<double> mid;
+    std::optional<qint64> openInterest;
+    std::optional<qint64> volume;
+    std::optional<double> impliedVolatility;
+    std::optional<double> delta;
+    std::optional<double> gamma;
+    std::optional<double> theta;
+    std::optional<double> vega;
+
+    bool operator==(const OptionContract&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OptionContract, (),
+                      (symbol, underlying, expiration, daysToExpiration, strike, optionType, bid, ask, last, mid,
+                       openInterest, volume, impliedVolatility, delta, gamma, theta, vega))
+
+} // namespace corvantine
