@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/ReferenceDate.h"
+#include "core/Storage.h"
+
+#include <QHash>
+
+namespace corvantine {
+
+class Notifications;
+class TastytradeAPI;
+class TradingGate;
+struct OrderLeg;
+struct OrderResult;
+
+/// The only place from which orders go to the broker: buys as the mode says, and the sales of what was bought live.
+/// An order is sent at most once and its outcome is never guessed: when the broker does not say how an order ended,
+/// the trader is alerted and nothing more is sent for it. Its two files stay on this device.
+class LiveOrderExecutor : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString fileName = u"live-execution.json"_s;
+    static inline const QString logFileName = u"live-execution-log.json"_s;
+    static constexpr qsizetype maxLogEntries = 300;
+
+    /// Where buys go. Sales are real in every mode.
+    enum class Mode { off, dryRun, live };
+    friend constexpr auto enumTexts(Mode) { return std::array{u"OFF", u"DRY RUN", u"LIVE"}; }
+
+    struct Values {
+        /// LIVE never survives a relaunch.
+        Mode mode = Mode::off;
+        /// The premium budget of one buy.
+        double maxDollarsPerTrade = 100;
+        /// How long a buy waits before the rest is cancelled.
+        int entryTimeoutSeconds = 60;
+        /// How long a sale waits at its limit before the rest goes to market.
+        int exitTimeoutSeconds = 20;
+        std::optional<QString> accountNumber;
+
+        bool operator==(const Values&) const = default;
+    };
+
+    struct LogEntry {
+        QUuid id;
+        ReferenceDate at;
+        /// The text of the mode when the entry was written.
+        QString mode;
+        /// "BUY" or "SELL".
+        QString side;
+        QString symbol;
+        qint64 quantity = 0;
+        std::optional<double> price;
+        /// An accepted dry run, a fill or a complete sale.
+        bool ok = false;
+        QString detail;
+
+        bool operator==(const LogEntry&) const = default;
+    };
+
+    struct BuyOutcome {
+        enum class Kind { filled, dryRunAccepted, failed };
+
+        Kind kind = Kind::failed;
+        /// Contracts now held, or accepted by the dry run. It can be fewer than were asked for.
+        qint64 quantity = 0;
+        /// Of a fill: the price a share, and the account that holds it.
+        double price = 0;
+        QString account;
+        /// Of a failure: one line for the trader.
+        QString message;
+        /// The broker may hold more than this outcome says. The trader has been alerted; do not buy again.
+        bool uncertain = false;
+    };
+
+    LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock& clock, const TradingGate& gate,
+                      Notifications& notifications);
+
+    const Values& values() const { return m_values; }
+    Mode mode() const { return m_values.mode; }
+    bool isActive() const { return mode() != Mode::off; }
+
+    /// Sets one value and saves: `executor.set(&Values::mode, Mode::live)`.
+    template <typename T>
+    void set(T Values::*field, std::type_identity_t<T> value)
+    {
+        m_values.*field = std::move(value);
+        save();
+    }
+
+    /// Empty until refreshAccounts() has run.
+    const QStringList& availableAccounts() const { return m_availableAccounts; }
+    /// Newest first.
+    const QList<LogEntry>& log() const { return m_log; }
+    const std::optional<QString>& lastError() const { return m_lastError; }
+
+    /// Lists the login's accounts and selects the first if the selected one is not among them. Never throws.
+    Task<> refreshAccounts();
+    /// Clears lastError() too.
+    void clearLog();
+
+    /// The contracts that the budget buys at a limit.
+    qint64 quantityForLimit(double limit) const;
+    /// One buy-to-open limit order, waited for and cancelled at the time-out. Never throws.
+    Task<BuyOutcome> buy(QString symbol, qint64 quantity, double limit);
+    /// Queues a real sale behind the earlier ones of the same contract and returns at once: at the bid first, then
+    /// at market. `reference` is the paper price. The outcome shows in the log, lastError() and a notification.
+    void sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
+              double reference, const QString& reason);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    struct Sale {
+        QString account;
+        QString symbol;
+        qint64 quantity = 0;
+        std::optional<double> bid;
+        double reference = 0;
+        QString reason;
+    };
+
+    Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
+    Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
+    BuyOutcome bookBuy(const QString& account, const OrderResult& order);
+
+    Task<> runSales(QString symbol);
+    Task<> runSell(Sale sale);
+    Task<> sellHeld(Sale sale, qint64 quantity);
+    void finishSale(const Sale& sale, qint64 sold, qint64 offered, std::optional<double> price,
+                    const QString& progress);
+    void failSale(const Sale& sale, const QString& error, const QString& advice);
+
+    /// Stamps and logs an entry. One that is not ok becomes lastError().
+    void append(LogEntry entry);
+    void save();
+    void saveLog();
+
+    TastytradeAPI& m_api;
+    Storage& m_storage;
+    Clock& m_clock;
+    const TradingGate& m_gate;
+    Notifications& m_notifications;
+    Values m_values;
+    QStringList m_availableAccounts;
+    QList<LogEntry> m_log;
+    std::optional<QString> m_lastError;
+    /// By contract; the first of each queue is the one running.
+    QHash<QString, QList<Sale>> m_sellChains;
+};
+BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
+                      (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))
+BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::LogEntry, (), (id, at, mode, side, symbol, quantity, price, ok, detail))
+
+} // namespace corvantine
