@@ -1,0 +1,48 @@
+#include "trading/Sale.h"
+
+#include "core/Numbers.h"
+#include "core/Text.h"
+
+namespace corvantine {
+
+PartialSale PartialSale::split(const PaperPosition& position, qint64 quantity, double price, const QDateTime& now,
+                               const QString& notesPrefix)
+{
+    PartialSale sale{.rest = position};
+    sale.rest.quantity -= quantity;
+    sale.sold = {.id = QUuid::createUuid(),
+                 .createdAt = position.createdAt,
+                 .ticker = position.ticker,
+                 .contractSymbol = position.contractSymbol,
+                 .expiration = position.expiration,
+                 .strike = position.strike,
+                 .optionType = position.optionType,
+                 .quantity = quantity,
+                 .entryPrice = position.weightedAvgEntry(),
+                 .thesis = position.thesis,
+                 .stopPlan = position.stopPlan,
+                 .takeProfitPlan = position.takeProfitPlan,
+                 .score = position.score,
+                 .status = PaperPosition::Status::closed,
+                 .exitPrice = price,
+                 .exitedAt = now,
+                 .notes = notesPrefix + shortId(position),
+                 .autoManageEnabled = false,
+                 .trailingStopEnabled = false,
+                 .tp1Hit = true,
+                 .autoBought = position.autoBought,
+                 .manageStrategyRaw = position.manageStrategyRaw};
+    return sale;
+}
+
+QString shortId(const PaperPosition& position)
+{
+    return uuidText(position.id).first(8);
+}
+
+qint64 wholePercent(double fraction)
+{
+    return saturatingInteger(fraction * 100);
+}
+
+} // namespace corvantine
