@@ -53,12 +53,12 @@ void WebSocket::open(const QUrl& url)
     m_socket->open(url);
 }
 
-void WebSocket::close()
+void WebSocket::close(int code)
 {
     m_connectTimeout.stop();
     if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
         socket->disconnect(this);
-        socket->close();
+        socket->close(static_cast<QWebSocketProtocol::CloseCode>(code));
         socket->deleteLater();
     }
 }

@@ -20,7 +20,8 @@ public:
     ~WebSocket() override;
 
     void open(const QUrl& url);
-    void close();
+    /// `code` is the close code that the peer is told.
+    void close(int code = 1000);
     bool isOpen() const;
 
     /// Sends one text frame, or nothing while the connection is not open.
