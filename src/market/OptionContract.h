@@ -31,6 +31,14 @@ struct OptionContract {
     std::optional<double> theta;
     std::optional<double> vega;
 
+    /// The bid-ask spread as a fraction of the mid. It needs a bid, which may be zero, and a positive ask and mid.
+    std::optional<double> spreadFraction() const
+    {
+        if (bid && ask > 0.0 && mid > 0.0)
+            return (*ask - *bid) / *mid;
+        return std::nullopt;
+    }
+
     bool operator==(const OptionContract&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(OptionContract, (),
