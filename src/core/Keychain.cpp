@@ -14,11 +14,18 @@ std::optional<QString> Keychain::get(const QString& key) const
 
 Outcome Keychain::set(const QString& key, const std::optional<QString>& value)
 {
+    return update({{key, value.value_or(QString())}});
+}
+
+Outcome Keychain::update(const Entries& changes)
+{
     Entries entries = load().value_or(Entries());
-    if (value && !value->isEmpty())
-        entries.insert(key, *value);
-    else
-        entries.remove(key);
+    for (const auto& [key, value] : changes.asKeyValueRange()) {
+        if (value.isEmpty())
+            entries.remove(key);
+        else
+            entries.insert(key, value);
+    }
     return save(entries);
 }
 

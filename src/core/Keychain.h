@@ -31,6 +31,8 @@ public:
     std::optional<QString> get(const QString& key) const;
     /// An absent or empty value removes the key.
     Outcome set(const QString& key, const std::optional<QString>& value);
+    /// Sets several keys in one write, so that all of them change or none does. An empty value removes its key.
+    Outcome update(const Entries& changes);
 
     /// The vault: compact JSON with sorted keys. Nothing while the file is missing or unreadable, since an empty vault
     /// would wipe the secrets on the trader's other devices.

@@ -2,13 +2,13 @@
 
 #include "core/Json.h"
 
+#include <QNetworkRequest>
 #include <QTcpSocket>
 #include <QWebSocket>
 
 namespace corvantine {
 namespace {
 
-constexpr Duration handshakeTimeout = 20s;
 constexpr quint64 largestMessage = 64 << 20;
 
 } // namespace
@@ -22,7 +22,7 @@ WebSocket::~WebSocket()
     close();
 }
 
-void WebSocket::open(const QUrl& url)
+void WebSocket::open(const QUrl& url, const QByteArray& userAgent, Duration timeout)
 {
     close();
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
@@ -48,9 +48,12 @@ void WebSocket::open(const QUrl& url)
     connect(m_socket, &QWebSocket::disconnected, this, ended, Qt::QueuedConnection);
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, ended, Qt::QueuedConnection);
 
-    m_connectTimeout.start(handshakeTimeout,
+    m_connectTimeout.start(timeout,
                            [this] { fail(QWebSocketProtocol::CloseCodeNormal, u"The connection timed out."_s); });
-    m_socket->open(url);
+    QNetworkRequest request(url);
+    if (!userAgent.isEmpty())
+        request.setRawHeader("User-Agent", userAgent);
+    m_socket->open(request);
 }
 
 void WebSocket::close(int code)

@@ -19,7 +19,8 @@ public:
     explicit WebSocket(Clock& clock);
     ~WebSocket() override;
 
-    void open(const QUrl& url);
+    /// `timeout` bounds the wait for the connection. An empty `userAgent` sends none.
+    void open(const QUrl& url, const QByteArray& userAgent = {}, Duration timeout = 20s);
     /// `code` is the close code that the peer is told.
     void close(int code = 1000);
     bool isOpen() const;

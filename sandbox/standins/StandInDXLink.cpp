@@ -1,0 +1,210 @@
+#include "standins/StandInDXLink.h"
+
+#include "core/Numbers.h"
+#include "market/MarketStatus.h"
+
+#include <algorithm>
+
+namespace corvantine {
+
+namespace {
+
+constexpr Duration longestSilence = 60s;
+
+QJsonValue feedNumber(std::optional<double> value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(u"NaN"_s);
+}
+
+QString withoutPeriod(const QString& symbol)
+{
+    return symbol.section(u'{', 0, 0);
+}
+
+/// Of "AAPL{=5m}". Whatever is not so many minutes is a day.
+Duration periodOf(const QString& symbol)
+{
+    const auto minutes = parseInteger(symbol.section(u"{="_s, 1).section(u"m}"_s, 0, 0));
+    return minutes && *minutes > 0 && *minutes < 1440 ? std::chrono::minutes(*minutes) : FeedSource::daily;
+}
+
+/// Without a candle, the row that ends a history.
+QJsonObject candleEvent(QString symbol, const QDateTime& time, const std::optional<Candle>& candle)
+{
+    const auto price = [&candle](double Candle::*field) {
+        return feedNumber(candle ? std::optional((*candle).*field) : std::nullopt);
+    };
+    return {{u"eventType"_s, u"Candle"_s},         {u"eventSymbol"_s, symbol.replace(u"{=1d}"_s, u"{=d}"_s)},
+            {u"time"_s, time.toMSecsSinceEpoch()}, {u"open"_s, price(&Candle::open)},
+            {u"high"_s, price(&Candle::high)},     {u"low"_s, price(&Candle::low)},
+            {u"close"_s, price(&Candle::close)},   {u"volume"_s, feedNumber(candle ? candle->volume : std::nullopt)}};
+}
+
+} // namespace
+
+StandInDXLink::StandInDXLink(Clock& clock)
+    : m_clock(clock)
+    , m_ticker(clock)
+{}
+
+QList<QJsonObject> StandInDXLink::messages(const QString& type) const
+{
+    QList<QJsonObject> matching = m_messages;
+    matching.removeIf([&type](const QJsonObject& message) { return message.value(u"type") != type; });
+    return matching;
+}
+
+void StandInDXLink::onOpened(QWebSocket& client)
+{
+    m_peers.insert(&client, {.lastHeard = m_clock.awakeTime()});
+    if (!m_ticker.isActive())
+        m_ticker.repeat(tickInterval, [this] { tick(); });
+}
+
+void StandInDXLink::onClosed(QWebSocket& client)
+{
+    m_peers.remove(&client);
+    if (m_peers.isEmpty())
+        m_ticker.stop();
+}
+
+void StandInDXLink::onMessage(QWebSocket& client, const QJsonObject& message)
+{
+    if (m_keepsMessages)
+        m_messages.append(message);
+    Peer& peer = m_peers[&client];
+    peer.lastHeard = m_clock.awakeTime();
+    const QString type = message.value(u"type").toString();
+    const int channel = message.value(u"channel").toInt();
+
+    if (type == u"SETUP") {
+        peer.setUp = true;
+        reply(client, type, 0, {{u"version"_s, u"1.0-stand-in"_s}, {u"keepaliveTimeout"_s, 60}});
+        reply(client, u"AUTH_STATE"_s, 0, {{u"state"_s, u"UNAUTHORIZED"_s}});
+    } else if (type == u"KEEPALIVE") {
+        reply(client, type, 0, {});
+    } else if (type == u"AUTH" && peer.setUp) {
+        peer.authorized = message.value(u"token") == token;
+        reply(client, u"AUTH_STATE"_s, 0, {{u"state"_s, peer.authorized ? u"AUTHORIZED"_s : u"UNAUTHORIZED"_s}});
+    } else if (!peer.authorized) {
+        sendError(client, u"UNAUTHORIZED"_s, u"Authentication required"_s);
+    } else if (type == u"CHANNEL_REQUEST" && message.value(u"service") == u"FEED"_s) {
+        peer.channels.insert(channel);
+        reply(client, u"CHANNEL_OPENED"_s, channel, message);
+    } else if (type == u"FEED_SETUP" && peer.channels.contains(channel)) {
+        reply(client, u"FEED_CONFIG"_s, channel, {{u"dataFormat"_s, message.value(u"acceptDataFormat")}});
+    } else if (type == u"FEED_SUBSCRIPTION" && peer.channels.contains(channel)) {
+        subscribe(client, channel, message);
+    } else {
+        sendError(client, u"BAD_ACTION"_s, u"Unexpected message"_s);
+    }
+}
+
+void StandInDXLink::subscribe(QWebSocket& client, int channel, const QJsonObject& message)
+{
+    QList<Subscription>& subscriptions = m_peers[&client].subscriptions;
+    const QJsonArray removed = message.value(u"remove").toArray();
+    subscriptions.removeIf([&](const Subscription& old) {
+        const QJsonObject series{{u"type"_s, old.type}, {u"symbol"_s, old.symbol}};
+        return old.channel == channel && (message.value(u"reset").toBool() || removed.contains(series));
+    });
+
+    const QJsonArray added = message.value(u"add").toArray();
+    for (const auto& value : added) {
+        const QJsonObject series = value.toObject();
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(series.value(u"fromTime").toInteger(), Qt::UTC);
+        Subscription subscription{channel, series.value(u"type").toString(), series.value(u"symbol").toString(), from};
+        if (subscription.type != u"Candle") {
+            sendEvents(client, channel, quoteEvents(subscription));
+        } else if (m_refused.contains(withoutPeriod(subscription.symbol))) {
+            sendError(client, u"BAD_ACTION"_s, u"No candles for "_s + subscription.symbol);
+            continue;
+        } else {
+            QJsonArray events = candleEvents(subscription);
+            events.append(candleEvent(subscription.symbol, from, std::nullopt));
+            sendEvents(client, channel, events);
+        }
+        subscriptions.append(subscription);
+    }
+}
+
+void StandInDXLink::tick()
+{
+    const bool marketOpen = MarketStatus::current(m_clock.now()).session == MarketStatus::Session::regular;
+    for (QWebSocket* client : clients()) {
+        Peer& peer = m_peers[client];
+        if (m_clock.awakeTime() - peer.lastHeard >= longestSilence) {
+            close(*client, 1000, u"The timeout for KEEPALIVE has been reached"_s);
+            continue;
+        }
+        for (Subscription& subscription : peer.subscriptions) {
+            if (subscription.type != u"Candle")
+                sendEvents(*client, subscription.channel, quoteEvents(subscription));
+            else if (marketOpen)
+                sendEvents(*client, subscription.channel, candleEvents(subscription));
+        }
+    }
+}
+
+QJsonArray StandInDXLink::quoteEvents(const Subscription& subscription) const
+{
+    std::optional<EquityQuote> quote;
+    if (m_quotes.contains(subscription.symbol))
+        quote = m_quotes.value(subscription.symbol);
+    else if (m_source)
+        quote = m_source->quote(subscription.symbol);
+    if (!quote)
+        return {};
+
+    QJsonObject event{{u"eventType"_s, subscription.type}, {u"eventSymbol"_s, subscription.symbol}};
+    if (subscription.type == u"Quote") {
+        event.insert(u"bidPrice", feedNumber(quote->bid));
+        event.insert(u"askPrice", feedNumber(quote->ask));
+        event.insert(u"bidSize", feedNumber(std::nullopt));
+        event.insert(u"askSize", feedNumber(std::nullopt));
+    } else if (subscription.type == u"Trade") {
+        event.insert(u"price", feedNumber(quote->last));
+        event.insert(u"dayVolume", feedNumber(quote->dayVolume));
+    } else if (subscription.type == u"Summary") {
+        event.insert(u"dayOpenPrice", feedNumber(quote->dayOpen));
+        event.insert(u"dayHighPrice", feedNumber(quote->dayHigh));
+        event.insert(u"dayLowPrice", feedNumber(quote->dayLow));
+        event.insert(u"prevDayClosePrice", feedNumber(quote->prevClose));
+    }
+    return {event};
+}
+
+QJsonArray StandInDXLink::candleEvents(Subscription& subscription) const
+{
+    const QString symbol = withoutPeriod(subscription.symbol);
+    const QDateTime from = subscription.from;
+    const QList<Candle> candles = m_source && !m_candles.contains(symbol)
+                                      ? m_source->candles(symbol, periodOf(subscription.symbol), from)
+                                      : m_candles.value(symbol);
+    QJsonArray events;
+    for (auto candle = candles.crbegin(); candle != candles.crend() && candle->time >= from; ++candle)
+        events.append(candleEvent(subscription.symbol, candle->time, *candle));
+    if (!events.isEmpty())
+        subscription.from = candles.last().time;
+    return events;
+}
+
+void StandInDXLink::reply(QWebSocket& client, const QString& type, int channel, QJsonObject message)
+{
+    message.insert(u"type", type);
+    message.insert(u"channel", channel);
+    send(client, message);
+}
+
+void StandInDXLink::sendEvents(QWebSocket& client, int channel, const QJsonArray& events)
+{
+    if (!events.isEmpty())
+        reply(client, u"FEED_DATA"_s, channel, {{u"data"_s, events}});
+}
+
+void StandInDXLink::sendError(QWebSocket& client, const QString& error, const QString& message)
+{
+    reply(client, u"ERROR"_s, 0, {{u"error"_s, error}, {u"message"_s, message}});
+}
+
+} // namespace corvantine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "broker/DXLinkConnection.h"
+#include "broker/DXLog.h"
+
+namespace corvantine {
+
+/// The live DXLink stream of one instrument: its quote, folded from quote, trade and summary events, and its
+/// intraday candles. It never reconnects by itself: it reports a loss once, and its owner decides.
+class TastytradeStreamer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString candleInterval = u"5m"_s;
+    static constexpr Duration candleBackfill = 7 * 24h;
+
+    TastytradeStreamer(Clock& clock, const QString& logsFolder);
+
+    /// Replaces any earlier connection and returns at once.
+    void connect(const QUrl& url, const QString& token, const QString& streamerSymbol);
+    /// Nothing more is reported for this connection.
+    void disconnect();
+
+    const LiveQuote& quote() const { return m_quote; }
+
+Q_SIGNALS:
+    /// At most once for each frame, after that frame's candles.
+    void quoteReceived(const corvantine::LiveQuote& quote);
+    void candleReceived(const corvantine::Candle& candle);
+    void statusReported(const QString& status);
+    /// An empty text clears the error.
+    void errorReported(const QString& error);
+    void connectionLost();
+
+private:
+    void handle(const DXLink::Frame& frame);
+    void handleAuthState(const DXLink::Frame& frame);
+    void handleChannelOpened(std::optional<int> channel);
+    void handleFeedData(const QList<QJsonObject>& events);
+    void handleConnectionLost(const QString& reason);
+    void subscribeLive();
+    void subscribeCandle();
+
+    Clock& m_clock;
+    DXLog m_log;
+    DXLinkConnection m_link;
+    Timer m_keepAlive;
+    Timer m_rejection;
+    Timer m_liveSubscription;
+    Timer m_candleSubscription;
+    bool m_anyChannelOpen = false;
+    LiveQuote m_quote;
+};
+
+} // namespace corvantine
