@@ -42,7 +42,7 @@ public:
     void setQuote(const EquityQuote& quote) { m_quotes.insert(quote.symbol, quote); }
     void setQuote(const QString& symbol, double last, std::optional<double> prevClose = {});
     void setMetrics(const MarketMetrics& metrics) { m_metrics.insert(metrics.symbol, metrics); }
-    /// Without one, an underlying's chain lists the options that were set by hand.
+    /// Where neither this nor the market source has one, a chain lists the options that were set by hand.
     void setChain(const RawChain& chain) { m_chains.insert(chain.underlying, chain); }
     /// Its `mid` goes out as the mark; what its symbol says is not sent again.
     void setOption(const OptionContract& option) { m_options.insert(option.symbol, option); }
