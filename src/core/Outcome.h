@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Literals.h"
+#include "core/Error.h"
 
 #include <optional>
 
@@ -22,6 +22,12 @@ public:
     explicit operator bool() const { return ok(); }
     /// Empty after a success.
     QString error() const { return m_error.value_or(QString()); }
+    /// For a caller that fails by throwing.
+    void orThrow() const
+    {
+        if (m_error)
+            throw Error(*m_error);
+    }
 
 private:
     std::optional<QString> m_error;

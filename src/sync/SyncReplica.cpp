@@ -1,0 +1,204 @@
+#include "sync/SyncReplica.h"
+
+#include "core/PrivateFiles.h"
+#include "core/Text.h"
+#include "sync/SyncCrypto.h"
+#include "sync/SyncFiles.h"
+
+#include <QFile>
+
+namespace corvantine {
+namespace {
+
+/// A request that has not arrived after so many later ones never will.
+constexpr qsizetype maxUnconfirmedUploads = 8;
+
+} // namespace
+
+SyncReplica::SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock)
+    : m_storage(storage)
+    , m_keychain(keychain)
+    , m_clock(clock)
+{}
+
+void SyncReplica::load()
+{
+    using Known = QMap<QString, KnownFile>;
+    m_known = Json::tryDecode<Known>(m_storage.read(fileName).value_or(QByteArray())).value_or(Known());
+}
+
+void SyncReplica::reset()
+{
+    m_known.clear();
+    m_problems.clear();
+    m_backupNotices.clear();
+}
+
+Outcome SyncReplica::clearFile()
+{
+    return m_storage.write(fileName, "{}");
+}
+
+void SyncReplica::removeFile()
+{
+    QFile::remove(m_storage.path(fileName));
+}
+
+Outcome SyncReplica::backUpLocalFiles()
+{
+    const QString folder = m_storage.path(qformat("pre-sync-backup-{}", m_clock.now().toSecsSinceEpoch()));
+    if (Outcome made = PrivateFiles::makeFolder(folder); !made)
+        return made;
+
+    for (const QString& name : SyncFiles::state + SyncFiles::settings + QStringList{Keychain::fileName}) {
+        const QString copy = folder + u'/' + name;
+        if (!QFile::exists(m_storage.path(name)) || QFile::exists(copy))
+            continue;
+        const auto bytes = m_storage.read(name);
+        if (!bytes)
+            return Outcome::failure(qformat("Could not read {} to back it up.", name));
+        if (Outcome written = PrivateFiles::write(copy, *bytes); !written)
+            return written;
+        m_backedUp.insert(name, SyncCrypto::sha256Hex(*bytes));
+    }
+    return Outcome::success();
+}
+
+std::optional<SyncReplica::Change> SyncReplica::changeOf(const QString& name) const
+{
+    const auto bytes = contents(name);
+    if (!bytes)
+        return std::nullopt;
+    Change change{.plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
+    if (change.hash == m_known.value(name).hash)
+        return std::nullopt;
+    return change;
+}
+
+void SyncReplica::noteSending(const QString& name, const QString& hash)
+{
+    auto& unconfirmed = m_known[name].unconfirmed;
+    unconfirmed = (QStringList{hash} + unconfirmed.value_or(QStringList())).mid(0, maxUnconfirmedUploads);
+    saveKnown();
+}
+
+void SyncReplica::noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version)
+{
+    if (version)
+        return record(name, {.version = *version, .hash = hash});
+    // Only one: an earlier upload of the same contents may be the very reason for the refusal.
+    if (auto& unconfirmed = m_known[name].unconfirmed)
+        unconfirmed->removeOne(hash);
+    saveKnown();
+}
+
+void SyncReplica::apply(const QString& name, const QByteArray& plaintext, qint64 version, const Owners& owners)
+{
+    // Our own upload, which the local file may since have outgrown.
+    const QString hash = SyncCrypto::sha256Hex(plaintext);
+    if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(hash))
+        return record(name, {.version = version, .hash = hash});
+
+    const Outcome applied = name == SyncFiles::vault ? applyVault(plaintext, version, owners)
+                                                     : applyFile(name, SyncFiles::normalizeDates(plaintext), version,
+                                                                 owners.appliers.value(name));
+    if (applied)
+        return;
+    if (SyncFiles::state.contains(name))
+        throw Error(applied.error());
+    m_problems.insert(name, applied.error());
+}
+
+QStringList SyncReplica::notices() const
+{
+    QStringList notices = m_problems.values();
+    for (const auto& [name, known] : m_known.asKeyValueRange()) {
+        if (known.refused.value_or(false))
+            notices.append(name + u" from the other device could not be read. Kept the local copy."_s);
+    }
+    return notices + m_backupNotices.values();
+}
+
+std::optional<QByteArray> SyncReplica::contents(const QString& name) const
+{
+    return name == SyncFiles::vault ? m_keychain.syncableJSON() : m_storage.read(name);
+}
+
+QString SyncReplica::hashOfContents(const QString& name) const
+{
+    return SyncCrypto::sha256Hex(contents(name).value_or(QByteArray()));
+}
+
+Outcome SyncReplica::applyVault(const QByteArray& plaintext, qint64 version, const Owners& owners)
+{
+    const auto vault = Json::tryDecode<Keychain::Entries>(plaintext);
+    if (!vault)
+        return Outcome::failure(u"Could not read synced credentials."_s);
+    if (Outcome replaced = m_keychain.replaceSynced(*vault); !replaced)
+        return replaced;
+    owners.onVaultApplied();
+    record(SyncFiles::vault, {.version = version, .hash = hashOfContents(SyncFiles::vault)});
+    return Outcome::success();
+}
+
+Outcome SyncReplica::applyFile(const QString& name, const QByteArray& bytes, qint64 version, const Applier& applier)
+{
+    // Also before a refusal, after which the local contents count as synced and the next download would replace them.
+    QString backup;
+    if (const auto changes = endangeredChanges(name, bytes)) {
+        backup = freeConflictPath(name);
+        if (Outcome kept = PrivateFiles::write(m_storage.path(backup), *changes); !kept)
+            return kept;
+        m_backedUp.insert(name, SyncCrypto::sha256Hex(*changes));
+    }
+
+    if (!applier || !applier(bytes)) {
+        if (Outcome kept = PrivateFiles::write(m_storage.path(freeConflictPath(name + u".refused"_s)), bytes); !kept)
+            return kept;
+        record(name, {.version = version, .hash = hashOfContents(name), .refused = true});
+        return Outcome::success();
+    }
+
+    if (!backup.isEmpty()) {
+        m_backupNotices.insert(name, qformat("{} had changes that never reached your account. They were kept in {}.",
+                                             name, backup.section(u'/', 0, 0)));
+    }
+    if (Outcome written = m_storage.write(name, bytes); !written)
+        return written;
+    record(name, {.version = version, .hash = SyncCrypto::sha256Hex(bytes)});
+    return Outcome::success();
+}
+
+/// Trading state of which neither the server nor a backup has a copy.
+std::optional<QByteArray> SyncReplica::endangeredChanges(const QString& name, const QByteArray& replacement) const
+{
+    const auto change = SyncFiles::state.contains(name) ? changeOf(name) : std::nullopt;
+    if (!change || change->plaintext == replacement || change->hash == m_backedUp.value(name))
+        return std::nullopt;
+    return change->plaintext;
+}
+
+/// Within the support folder. The date can be set back, so the folder of this second may be taken.
+QString SyncReplica::freeConflictPath(const QString& name) const
+{
+    for (qint64 second = m_clock.now().toSecsSinceEpoch();; ++second) {
+        QString path = qformat("sync-conflict-{}/{}", second, name);
+        if (!QFile::exists(m_storage.path(path)))
+            return path;
+    }
+}
+
+void SyncReplica::record(const QString& name, KnownFile entry)
+{
+    m_known.insert(name, std::move(entry));
+    m_problems.remove(name);
+    saveKnown();
+}
+
+void SyncReplica::saveKnown()
+{
+    // After a restart a stale map costs a download and a backup, nothing more.
+    std::ignore = m_storage.save(fileName, m_known);
+}
+
+} // namespace corvantine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Keychain.h"
+
+namespace corvantine {
+
+/// What this device last agreed with the server about one name.
+struct KnownFile {
+    qint64 version = 0;
+    QString hash;
+    /// The hashes of uploads that were never answered, any of which the server may hold.
+    std::optional<QStringList> unconfirmed;
+    /// `version` could not be read here, and `hash` is that of the local copy.
+    std::optional<bool> refused;
+};
+BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, refused))
+
+/// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
+/// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
+class SyncReplica
+{
+public:
+    /// Hands a pulled file to the store that owns it. False, with the store unchanged, when it does not decode.
+    using Applier = std::function<bool(const QByteArray&)>;
+
+    struct Owners {
+        QHash<QString, Applier> appliers;
+        std::function<void()> onVaultApplied;
+    };
+
+    struct Change {
+        QByteArray plaintext;
+        QString hash;
+    };
+
+    static inline const QString fileName = u"sync-state.json"_s;
+
+    SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock);
+
+    void load();
+    /// Forgets what was synced, but only in memory.
+    void reset();
+    /// Empties the file in which it is kept. A new session must not inherit the versions of another.
+    Outcome clearFile();
+    void removeFile();
+
+    /// Copies the synced files and the credentials, which the account's are about to replace.
+    Outcome backUpLocalFiles();
+
+    qint64 knownVersion(const QString& name) const { return m_known.value(name).version; }
+
+    /// The local contents, unless they are missing or already synced.
+    std::optional<Change> changeOf(const QString& name) const;
+    /// Call before an upload: should its reply be lost, the download of it is then known for our own.
+    void noteSending(const QString& name, const QString& hash);
+    /// The server's answer to it: the new version, or nothing when it was declined.
+    void noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version);
+
+    /// Takes in a download. Throws when trading state cannot be saved, since trading must not resume without it.
+    void apply(const QString& name, const QByteArray& plaintext, qint64 version, const Owners& owners);
+
+    /// What the trader should know about downloads that were refused or replaced local changes.
+    QStringList notices() const;
+    void dismissBackupNotices() { m_backupNotices.clear(); }
+
+private:
+    std::optional<QByteArray> contents(const QString& name) const;
+    QString hashOfContents(const QString& name) const;
+    Outcome applyVault(const QByteArray& plaintext, qint64 version, const Owners& owners);
+    Outcome applyFile(const QString& name, const QByteArray& bytes, qint64 version, const Applier& applier);
+    std::optional<QByteArray> endangeredChanges(const QString& name, const QByteArray& replacement) const;
+    QString freeConflictPath(const QString& name) const;
+    void record(const QString& name, KnownFile entry);
+    void saveKnown();
+
+    Storage& m_storage;
+    Keychain& m_keychain;
+    const Clock& m_clock;
+    QMap<QString, KnownFile> m_known;
+    /// By name, the hash of its latest backup.
+    QHash<QString, QString> m_backedUp;
+    /// By name, why its latest download had no effect.
+    QMap<QString, QString> m_problems;
+    QMap<QString, QString> m_backupNotices;
+};
+
+} // namespace corvantine
