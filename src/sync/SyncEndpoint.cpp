@@ -16,7 +16,8 @@ SyncEndpoint::SyncEndpoint(const QUrl& baseURL)
 
 SyncEndpoint SyncEndpoint::resolve(const QString& builtInHost, const std::optional<QString>& variableValue)
 {
-    SyncEndpoint endpoint(QUrl(variableValue.value_or(qformat("https://{}/corvantine-sync", builtInHost)), QUrl::StrictMode));
+    SyncEndpoint endpoint(
+        QUrl(variableValue.value_or(qformat("https://{}/corvantine-sync", builtInHost)), QUrl::StrictMode));
     if (variableValue && endpoint.m_problem)
         endpoint.m_problem = qformat("{} must be an https address, or an http address on this device.", variable);
     return endpoint;

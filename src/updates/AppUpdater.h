@@ -26,7 +26,8 @@ public:
         /// The Ed25519 key that signs the feed, in Base64.
         QString publicKey;
         QString currentVersion = u"0.0.0"_s;
-        /// The running application: see BundleTools::bundleOf(). A program that is no bundle can check, but not install.
+        /// The running application: see BundleTools::bundleOf(). A program that is no bundle can check, but not
+        /// install.
         QString bundlePath;
         QString temporaryFolder = QDir::tempPath();
         BundleTools::Paths tools;
