@@ -1,8 +1,12 @@
 #pragma once
 
+#include "market/SignalDirection.h"
+
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace corvantine {
@@ -17,6 +21,11 @@ struct RawChain {
         std::optional<QString> callStreamerSymbol;
         std::optional<QString> putStreamerSymbol;
 
+        std::optional<QString> symbolFor(SignalDirection side) const
+        {
+            return side == SignalDirection::call ? callSymbol : putSymbol;
+        }
+
         bool operator==(const Strike&) const = default;
     };
 
@@ -25,6 +34,14 @@ struct RawChain {
         QString date;
         int dte = 0;
         QList<Strike> strikes;
+
+        /// However far away it is; of two equally near, the first.
+        std::optional<Strike> nearestStrike(double price) const
+        {
+            const auto nearest = std::ranges::min_element(
+                strikes, {}, [price](const Strike& each) { return std::abs(each.strike - price); });
+            return nearest == strikes.end() ? std::nullopt : std::optional(*nearest);
+        }
 
         bool operator==(const Expiration&) const = default;
     };
