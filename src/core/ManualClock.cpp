@@ -9,9 +9,9 @@
 
 namespace corvantine {
 
-ManualClock::ManualClock(const QDateTime& start, QTimeZone localZone)
+ManualClock::ManualClock(const QDateTime& start, const QTimeZone& localZone)
     : m_now(start.toUTC())
-    , m_localZone(std::move(localZone))
+    , m_localZone(localZone)
 {}
 
 void ManualClock::settle()

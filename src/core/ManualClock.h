@@ -8,7 +8,7 @@ namespace corvantine {
 class ManualClock : public Clock
 {
 public:
-    ManualClock(const QDateTime& start, QTimeZone localZone);
+    ManualClock(const QDateTime& start, const QTimeZone& localZone);
 
     QDateTime now() const override { return m_now; }
     QTimeZone localZone() const override { return m_localZone; }
