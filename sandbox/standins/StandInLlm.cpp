@@ -115,7 +115,8 @@ ticker=$(sed -n 's/^  Ticker: *//p' | head -n 1 | tr -cd 'A-Z0-9.')
 [ -n "$ticker" ] || {{ echo '{{}}'; exit; }}
 sed "s/SPY/$ticker/g" <<'ANSWER' | while IFS= read -r line; do printf '%s\n' "$line"; {}; done
 {}ANSWER
-)", sleep, deskAnswer());
+)",
+                                   sleep, deskAnswer());
 
     const QString path = folder + u"/claude"_s;
     Outcome written = PrivateFiles::write(path, script.toUtf8());

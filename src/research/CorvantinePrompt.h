@@ -9,10 +9,16 @@
 namespace corvantine::CorvantinePrompt {
 
 enum class Horizon { intraday, swingShort, swingMedium, monthly };
-constexpr auto enumTexts(Horizon) { return std::array{u"INTRADAY", u"SWING-2-5D", u"SWING-2W", u"MONTHLY"}; }
+constexpr auto enumTexts(Horizon)
+{
+    return std::array{u"INTRADAY", u"SWING-2-5D", u"SWING-2W", u"MONTHLY"};
+}
 
 enum class IVPreference { automatic, longVol, shortVol };
-constexpr auto enumTexts(IVPreference) { return std::array{u"AUTO", u"LONG-VOL", u"SHORT-VOL"}; }
+constexpr auto enumTexts(IVPreference)
+{
+    return std::array{u"AUTO", u"LONG-VOL", u"SHORT-VOL"};
+}
 
 struct Inputs {
     QString ticker;

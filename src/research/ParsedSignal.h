@@ -8,23 +8,64 @@
 namespace corvantine {
 
 enum class SignalAction { open, wait, unknown };
-constexpr auto enumTexts(SignalAction) { return std::array{u"OPEN", u"WAIT", u"unknown"}; }
+constexpr auto enumTexts(SignalAction)
+{
+    return std::array{u"OPEN", u"WAIT", u"unknown"};
+}
 
 enum class Verdict { pass, fail, neutral, bullish, bearish, approved, vetoed, execute, standDown };
 constexpr auto enumTexts(Verdict)
 {
-    return std::array{u"PASS", u"FAIL", u"NEUTRAL", u"BULLISH", u"BEARISH", u"APPROVED", u"VETOED", u"EXECUTE", u"STAND-DOWN"};
+    return std::array{u"PASS",     u"FAIL",   u"NEUTRAL", u"BULLISH",   u"BEARISH",
+                      u"APPROVED", u"VETOED", u"EXECUTE", u"STAND-DOWN"};
 }
 
-enum class OptionsStrategy { longCall, longPut, bullCallSpread, bearPutSpread, bullPutSpread, bearCallSpread, ironCondor, ironButterfly, calendarCall, calendarPut, diagonal, cashSecuredPut, coveredCall, wait, unknown };
+enum class OptionsStrategy {
+    longCall,
+    longPut,
+    bullCallSpread,
+    bearPutSpread,
+    bullPutSpread,
+    bearCallSpread,
+    ironCondor,
+    ironButterfly,
+    calendarCall,
+    calendarPut,
+    diagonal,
+    cashSecuredPut,
+    coveredCall,
+    wait,
+    unknown
+};
 constexpr auto enumTexts(OptionsStrategy)
 {
-    return std::array{u"LONG_CALL", u"LONG_PUT", u"BULL_CALL_SPREAD", u"BEAR_PUT_SPREAD", u"BULL_PUT_SPREAD", u"BEAR_CALL_SPREAD", u"IRON_CONDOR", u"IRON_BUTTERFLY", u"CALENDAR_CALL", u"CALENDAR_PUT", u"DIAGONAL", u"CASH_SECURED_PUT", u"COVERED_CALL", u"WAIT", u"unknown"};
+    return std::array{u"LONG_CALL",        u"LONG_PUT",
+                      u"BULL_CALL_SPREAD", u"BEAR_PUT_SPREAD",
+                      u"BULL_PUT_SPREAD",  u"BEAR_CALL_SPREAD",
+                      u"IRON_CONDOR",      u"IRON_BUTTERFLY",
+                      u"CALENDAR_CALL",    u"CALENDAR_PUT",
+                      u"DIAGONAL",         u"CASH_SECURED_PUT",
+                      u"COVERED_CALL",     u"WAIT",
+                      u"unknown"};
 }
 
 inline QString humanLabel(OptionsStrategy strategy)
 {
-    constexpr std::array labels{u"Long Call", u"Long Put", u"Bull Call Spread", u"Bear Put Spread", u"Bull Put Spread", u"Bear Call Spread", u"Iron Condor", u"Iron Butterfly", u"Calendar (Call)", u"Calendar (Put)", u"Diagonal", u"Cash-Secured Put", u"Covered Call", u"Wait", u"—"};
+    constexpr std::array labels{u"Long Call",
+                                u"Long Put",
+                                u"Bull Call Spread",
+                                u"Bear Put Spread",
+                                u"Bull Put Spread",
+                                u"Bear Call Spread",
+                                u"Iron Condor",
+                                u"Iron Butterfly",
+                                u"Calendar (Call)",
+                                u"Calendar (Put)",
+                                u"Diagonal",
+                                u"Cash-Secured Put",
+                                u"Covered Call",
+                                u"Wait",
+                                u"—"};
     static_assert(labels.size() == allCases<OptionsStrategy>().size());
     return QString::fromUtf16(labels.at(static_cast<size_t>(strategy)));
 }

@@ -11,7 +11,12 @@ constexpr qsizetype shownErrorLength = 800;
 
 /// The agent reads the open web on a machine that holds the trader's credentials, so it gets the two web tools and
 /// nothing else: no files, no shell, no MCP servers.
-const QStringList webOnlyArguments{u"-p"_s, u"--tools"_s, u"WebSearch,WebFetch"_s, u"--allowedTools"_s, u"WebSearch,WebFetch"_s, u"--strict-mcp-config"_s};
+const QStringList webOnlyArguments{u"-p"_s,
+                                   u"--tools"_s,
+                                   u"WebSearch,WebFetch"_s,
+                                   u"--allowedTools"_s,
+                                   u"WebSearch,WebFetch"_s,
+                                   u"--strict-mcp-config"_s};
 
 QString explain(const LlmError& error)
 {
@@ -21,7 +26,9 @@ QString explain(const LlmError& error)
                "Install Claude Code (https://claude.com/claude-code) and ensure the `claude` binary is in one of those paths."_s;
     case LlmError::Kind::promptFile: return u"Could not write prompt temp file: "_s + error.message();
     case LlmError::Kind::launch:
-        return qformat("Failed to launch claude CLI: {}\n\nMake sure Claude Code is installed and `claude` is in your shell PATH.", error.message());
+        return qformat(
+            "Failed to launch claude CLI: {}\n\nMake sure Claude Code is installed and `claude` is in your shell PATH.",
+            error.message());
     case LlmError::Kind::timedOut: break;
     }
     return error.message();
@@ -29,7 +36,10 @@ QString explain(const LlmError& error)
 
 } // namespace
 
-SignalEngine::SignalEngine(Clock& clock, LlmTool::Places places) : m_clock(clock), m_tool(clock, std::move(places)) {}
+SignalEngine::SignalEngine(Clock& clock, LlmTool::Places places)
+    : m_clock(clock)
+    , m_tool(clock, std::move(places))
+{}
 
 void SignalEngine::run(CorvantinePrompt::Inputs inputs)
 {
@@ -77,11 +87,13 @@ void SignalEngine::finish(const ChildProcess::Result& result)
     m_output = result.output;
     if (result.ok()) {
         m_parsed = SignalParser::parse(m_output);
-        m_statusLine = qformat("Signal generated at {} ET", Dates::format(m_clock.now(), Dates::newYork(), u"h:mm:ss AP"));
+        m_statusLine =
+            qformat("Signal generated at {} ET", Dates::format(m_clock.now(), Dates::newYork(), u"h:mm:ss AP"));
         return;
     }
     m_error = qformat("Claude CLI exited with status {}{}", result.status,
-                      result.errorOutput.isEmpty() ? u"."_s : u":\n"_s + firstCharacters(result.errorOutput, shownErrorLength));
+                      result.errorOutput.isEmpty() ? u"."_s
+                                                   : u":\n"_s + firstCharacters(result.errorOutput, shownErrorLength));
     m_statusLine = u"Failed."_s;
 }
 

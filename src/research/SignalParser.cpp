@@ -12,7 +12,8 @@ namespace {
 /// `leadingDigits` of them.
 QString numberPattern(int leadingDigits)
 {
-    return uR"(((?:(?<![\d%])[-−])?(?:\d{1,%1}(?:,\d{3}(?!\d))++(?:\.\d++)?|\d++(?:\.\d++)?|(?<!\pL)\.\d++)))"_s.arg(leadingDigits);
+    return uR"(((?:(?<![\d%])[-−])?(?:\d{1,%1}(?:,\d{3}(?!\d))++(?:\.\d++)?|\d++(?:\.\d++)?|(?<!\pL)\.\d++)))"_s.arg(
+        leadingDigits);
 }
 
 std::optional<double> numberOf(const QRegularExpressionMatch& match)
@@ -83,7 +84,17 @@ std::optional<T> decidingWord(const QString& value, std::initializer_list<std::p
 std::optional<Verdict> parseVerdictWord(const QString& value)
 {
     using enum Verdict;
-    return decidingWord<Verdict>(value, {{u"STAND-DOWN", standDown}, {u"STAND DOWN", standDown}, {u"EXECUTE", execute}, {u"APPROVED", approved}, {u"VETOED", vetoed}, {u"VETO", vetoed}, {u"BULLISH", bullish}, {u"BEARISH", bearish}, {u"NEUTRAL", neutral}, {u"PASS", pass}, {u"FAIL", fail}});
+    return decidingWord<Verdict>(value, {{u"STAND-DOWN", standDown},
+                                         {u"STAND DOWN", standDown},
+                                         {u"EXECUTE", execute},
+                                         {u"APPROVED", approved},
+                                         {u"VETOED", vetoed},
+                                         {u"VETO", vetoed},
+                                         {u"BULLISH", bullish},
+                                         {u"BEARISH", bearish},
+                                         {u"NEUTRAL", neutral},
+                                         {u"PASS", pass},
+                                         {u"FAIL", fail}});
 }
 
 /// Reads what follows a label's colon: a verdict word, then a reason.
@@ -125,7 +136,8 @@ struct Line {
 bool readHeader(const Line& line, ParsedSignal& signal)
 {
     const auto action = [&signal](const QString& value) {
-        return decidingWord<SignalAction>(value, {{u"OPEN", SignalAction::open}, {u"WAIT", SignalAction::wait}}).value_or(signal.action);
+        return decidingWord<SignalAction>(value, {{u"OPEN", SignalAction::open}, {u"WAIT", SignalAction::wait}})
+            .value_or(signal.action);
     };
     const auto strategy = [](const QString& value) {
         return fromText<OptionsStrategy>(firstToken(value.toUpper())).value_or(OptionsStrategy::unknown);
@@ -258,7 +270,8 @@ ParsedSignal parse(const QString& raw)
 {
     constexpr QStringView lineBreaks = u"\r\v\f\u0085\u2028\u2029";
     QString text = raw;
-    std::replace_if(text.begin(), text.end(), [lineBreaks](QChar c) { return lineBreaks.contains(c); }, u'\n');
+    std::replace_if(
+        text.begin(), text.end(), [lineBreaks](QChar c) { return lineBreaks.contains(c); }, u'\n');
 
     ParsedSignal signal{.raw = raw};
     const Section* section = nullptr;
@@ -266,7 +279,8 @@ ParsedSignal parse(const QString& raw)
         const Line line{trimmedBlanks(untrimmed)};
         if (isDecoration(line.text))
             continue;
-        const auto* marked = std::find_if(sections.begin(), sections.end(), [&line](const Section& s) { return line.text.contains(s.marker); });
+        const auto* marked = std::find_if(sections.begin(), sections.end(),
+                                          [&line](const Section& s) { return line.text.contains(s.marker); });
         if (line.text.startsWith(u"RISK DISCLAIMER"))
             section = nullptr;
         else if (marked != sections.end())

@@ -30,9 +30,12 @@ struct SignalEngineTest : testing::Test, Rig {
 TEST_F(SignalEngineTest, TheToolGetsThePromptOnItsInputAndOnlyTheWebTools)
 {
     runWith(u"echo \"$*\"; cat"_s);
-    EXPECT_EQ(engine.output().section(u'\n', 0, 0), u"-p --tools WebSearch,WebFetch --allowedTools WebSearch,WebFetch --strict-mcp-config"_s);
+    EXPECT_EQ(engine.output().section(u'\n', 0, 0),
+              u"-p --tools WebSearch,WebFetch --allowedTools WebSearch,WebFetch --strict-mcp-config"_s);
     EXPECT_THAT(engine.output(), HasText("(US Eastern): Monday, November 17, 2025 at 10:00 AM EST\n"));
-    EXPECT_THAT(engine.output(), HasText("Ticker:           QQQ\n  Account Size:     $25000\n  Max Risk / Trade: $375.00 (1.5% of $25000)"));
+    EXPECT_THAT(
+        engine.output(),
+        HasText("Ticker:           QQQ\n  Account Size:     $25000\n  Max Risk / Trade: $375.00 (1.5% of $25000)"));
     EXPECT_FALSE(engine.output().contains(u'«'));
     EXPECT_TRUE(engine.output().endsWith(u"CORVANTINE block."));
 }

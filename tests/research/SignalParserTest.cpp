@@ -41,20 +41,30 @@ TEST(SignalParser, TheLeadingWordDecides)
 {
     EXPECT_EQ(parse(u"ACTION: WAIT - no OPEN setup"_s).action, SignalAction::wait);
     EXPECT_EQ(parse(u"ACTION: [OPEN / WAIT]\nACTION: maybe"_s).action, SignalAction::open);
-    for (const auto& [words, verdict] : {std::pair{u"VETOED, not APPROVED"_s, Verdict::vetoed}, {u"**Veto** - not approved"_s, Verdict::vetoed}, {u"Stand down"_s, Verdict::standDown}, {u"mildly bearish"_s, Verdict::bearish}})
+    for (const auto& [words, verdict] : {std::pair{u"VETOED, not APPROVED"_s, Verdict::vetoed},
+                                         {u"**Veto** - not approved"_s, Verdict::vetoed},
+                                         {u"Stand down"_s, Verdict::standDown},
+                                         {u"mildly bearish"_s, Verdict::bearish}})
         EXPECT_EQ(parse(u"▸ AGENT · RISK MANAGER\nVerdict: "_s + words).risk.verdict, verdict) << words;
 }
 
 TEST(SignalParser, NumbersAreReadAsPeopleWriteThem)
 {
-    for (const auto& [text, value] : {std::pair{u"2 lots, $1,250.00"_s, 1250.0}, {u".45"_s, 0.45}, {u"−0.12"_s, -0.12}, {u"-$185"_s, 185}, {u"$ -185"_s, -185}})
+    for (const auto& [text, value] : {std::pair{u"2 lots, $1,250.00"_s, 1250.0},
+                                      {u".45"_s, 0.45},
+                                      {u"−0.12"_s, -0.12},
+                                      {u"-$185"_s, 185},
+                                      {u"$ -185"_s, -185}})
         EXPECT_EQ(parse(u"▸ CONTRACT\nMax Loss: "_s + text).contract.maxLoss, value) << text;
-    EXPECT_EQ(parse(u"▸ KEY LEVELS\nSupport: 540-542, 5,450, 530,528"_s).levels.supports, (QList<double>{540, 542, 5450, 530, 528}));
+    EXPECT_EQ(parse(u"▸ KEY LEVELS\nSupport: 540-542, 5,450, 530,528"_s).levels.supports,
+              (QList<double>{540, 542, 5450, 530, 528}));
 }
 
 TEST(SignalParser, ARiskCheckNeedsAVerdictWordFirst)
 {
-    const auto checks = parse(u"▸ AGENT · RISK MANAGER\nLiquidity Check: FAIL - spread 14%\nGreeks Check: OK\nEvent: PASS none"_s).risk.checks;
+    const auto checks =
+        parse(u"▸ AGENT · RISK MANAGER\nLiquidity Check: FAIL - spread 14%\nGreeks Check: OK\nEvent: PASS none"_s)
+            .risk.checks;
     EXPECT_EQ(checks, (QList<ScoreLine>{{Verdict::fail, u"spread 14%"_s}, {Verdict::pass, u"none"_s}}));
 }
 

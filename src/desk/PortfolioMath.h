@@ -1,0 +1,31 @@
+#pragma once
+
+#include "trading/PaperPositions.h"
+
+namespace corvantine {
+
+/// The Greeks of one option, per share, at the volatility that its mid implies.
+struct PositionGreeks {
+    double iv = 0;
+    double delta = 0;
+    double gamma = 0;
+    /// Per calendar day.
+    double theta = 0;
+    /// Per 1.00 of volatility.
+    double vega = 0;
+    double spot = 0;
+    double years = 0;
+};
+
+namespace PortfolioMath {
+
+/// Nothing without a spot and a mid that some volatility explains.
+std::optional<PositionGreeks> greeks(const PaperPosition& position, const LivePriceSnapshot& snapshot,
+                                     const QDateTime& now);
+
+/// What the positions would gain in dollars if every underlying moved by the fraction `move`. One that cannot be
+/// repriced counts with its present result, and one without a mid not at all.
+double pnl(double move, const QList<PaperPosition>& positions, const LivePrices& prices, const QDateTime& now);
+
+} // namespace PortfolioMath
+} // namespace corvantine
