@@ -91,6 +91,10 @@ struct PaperPosition {
     double weightedAvgEntry() const;
     /// What the contracts held cost in dollars, without fees.
     double cost() const;
+    /// Whether there is anything to measure a gain against.
+    bool hasCostBasis() const { return quantity >= 1 && weightedAvgEntry() > 0; }
+    /// The gain at `mid` on the average entry, as a fraction and before fees. Needs hasCostBasis().
+    double gainAt(double mid) const { return (mid - weightedAvgEntry()) / weightedAvgEntry(); }
 
     /// Dollars if it were closed at `currentMid`.
     std::optional<double> unrealizedPLDollars(std::optional<double> currentMid) const;
@@ -99,6 +103,10 @@ struct PaperPosition {
     /// Absent without an exit price.
     std::optional<double> realizedPLDollars() const;
     std::optional<double> realizedPLPct() const;
+
+    /// Charges no fee.
+    void addContracts(qint64 added, double price, const QString& reason, const QDateTime& now);
+    void close(double price, const QString& reason, const QDateTime& now);
 
     bool operator==(const PaperPosition&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "core/Poller.h"
 #include "market/LivePriceSnapshot.h"
 #include "trading/AutoTradeLogEntry.h"
+#include "trading/BookAlerts.h"
 #include "trading/BookLinks.h"
 #include "trading/PaperBuy.h"
 #include "trading/ParsedExit.h"
@@ -137,6 +138,7 @@ Q_SIGNALS:
     void pricesChanged();
 
 private:
+    BookAlerts alerts() const { return BookAlerts(m_links); }
     Outcome edit(const QUuid& id, const std::function<void(PaperPosition&)>& change);
     void carryOut(const Sale& sale);
     PaperPosition close(PaperPosition position, double price, const QString& reason);
@@ -153,7 +155,7 @@ private:
     void evaluateAutoManage();
     void manage(PaperPosition position, const LivePriceSnapshot& snapshot);
     void evaluateMoonshot(PaperPosition position, const LivePriceSnapshot& snapshot);
-    void attemptScaleIn(const PaperPosition& position, const LivePriceSnapshot& snapshot, double gain);
+    void attemptScaleIn(PaperPosition position, const LivePriceSnapshot& snapshot);
     void expireStalePositions();
 
     Clock& m_clock;
