@@ -79,9 +79,10 @@ void BookAlerts::scaledIn(const PaperPosition& position) const
 {
     const PositionAdd& add = position.adds->constLast();
     const QString added = qformat("Added {} at ${:.2f}", add.quantity, add.entryPrice);
-    postLinked(m_links, u"📈 MOONSHOT ADD · "_s + position.ticker,
-               qformat("{} · qty {} · avg ${:.2f}\n{}", added, position.quantity, position.weightedAvgEntry(), add.reason),
-               DiscordEmbed::green);
+    postLinked(
+        m_links, u"📈 MOONSHOT ADD · "_s + position.ticker,
+        qformat("{} · qty {} · avg ${:.2f}\n{}", added, position.quantity, position.weightedAvgEntry(), add.reason),
+        DiscordEmbed::green);
     notifyLinked(m_links, Notifications::Category::autoBuy, u"Moonshot add · "_s + position.ticker,
                  qformat("{} — {}", added, add.reason));
 }
@@ -90,7 +91,8 @@ void BookAlerts::discordExit(const ParsedExit& exit, int positionCount, bool rec
 {
     const auto& meaning = DiscordExitRules::meaningOf(exit.action);
     const QString side = exit.direction ? u' ' + toText(*exit.direction) : QString();
-    const QString title = qformat("{} DISCORD {} · {}{}", meaning.emoji, toText(exit.action), exit.ticker.toUpper(), side);
+    const QString title =
+        qformat("{} DISCORD {} · {}{}", meaning.emoji, toText(exit.action), exit.ticker.toUpper(), side);
     const QString body =
         qformat("Acted on {} open position{} · {}\nSource: {}", positionCount, positionCount == 1 ? "" : "s",
                 recoveredCost ? u"Paper trim recovered entry cost"_s : meaning.words,

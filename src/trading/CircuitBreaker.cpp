@@ -18,8 +18,9 @@ bool endsInLosingRun(const QList<PaperPosition>& positions, qsizetype length)
     for (qsizetype index = 0; index < positions.size(); ++index) {
         const PaperPosition& position = positions.at(index);
         if (!position.isOpen() && position.autoBought.value_or(false)) {
-            exits.append({position.exitedAt ? position.exitedAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
-                          index});
+            exits.append(
+                {position.exitedAt ? position.exitedAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                 index});
         }
     }
     if (exits.size() < length)
@@ -27,8 +28,9 @@ bool endsInLosingRun(const QList<PaperPosition>& positions, qsizetype length)
 
     const auto newestFirst = [](Exit a, Exit b) { return a.time != b.time ? a.time > b.time : a.index < b.index; };
     std::partial_sort(exits.begin(), exits.begin() + length, exits.end(), newestFirst);
-    return std::all_of(exits.begin(), exits.begin() + length,
-                       [&positions](Exit exit) { return positions.at(exit.index).realizedPLDollars().value_or(0) < 0; });
+    return std::all_of(exits.begin(), exits.begin() + length, [&positions](Exit exit) {
+        return positions.at(exit.index).realizedPLDollars().value_or(0) < 0;
+    });
 }
 
 Trip losingRunTrip(int length)

@@ -62,8 +62,8 @@ std::optional<Sale> recoverCost(const Alert& alert, const PaperPosition& positio
         return std::nullopt;
 
     const double mid = *snapshot.contractMid;
-    const double prior = position.discordPartialRealizedPL ? *position.discordPartialRealizedPL
-                                                           : legacyDiscordPartialPL(position, book);
+    const double prior =
+        position.discordPartialRealizedPL ? *position.discordPartialRealizedPL : legacyDiscordPartialPL(position, book);
     const double netPerContract = mid * sharesPerContract - TastyFees::clearingPerContract;
     const double remainingCost = position.cost() + position.entryFees.value_or(0) - prior;
     if (netPerContract <= 0)

@@ -41,7 +41,8 @@ std::optional<Sale> timeStop(const Mark& mark)
     if (days < 1 || mark.daysLeft > std::round(mark.limits.timeStopFraction * static_cast<double>(days)))
         return std::nullopt;
     const qint64 elapsed = days - mark.daysLeft;
-    const qint64 percent = saturatingInteger(std::round(static_cast<double>(elapsed) / static_cast<double>(days) * 100));
+    const qint64 percent =
+        saturatingInteger(std::round(static_cast<double>(elapsed) / static_cast<double>(days) * 100));
     return mark.sellAll(qformat("Time stop at {}% time elapsed ({}/{} days · {})", percent, elapsed, days,
                                 toText(mark.position.strategy())),
                         qformat("time stop {}% elapsed —", percent));

@@ -21,9 +21,9 @@ PaperJournalEntry readJournalEntry(QJsonObject object)
 
 bool hasFiniteNumbers(const PaperJournalEntry& entry)
 {
-    return std::ranges::all_of(std::array{std::optional(entry.strike), entry.entryPremium, entry.bid, entry.ask,
-                                          entry.exitPremium},
-                               [](std::optional<double> number) { return std::isfinite(number.value_or(0)); });
+    return std::ranges::all_of(
+        std::array{std::optional(entry.strike), entry.entryPremium, entry.bid, entry.ask, entry.exitPremium},
+        [](std::optional<double> number) { return std::isfinite(number.value_or(0)); });
 }
 
 } // namespace
@@ -49,7 +49,8 @@ std::optional<QList<PaperJournalEntry>> PaperJournal::decode(const QByteArray& b
 Outcome PaperJournal::add(const ScannerSignal& signal)
 {
     const TickerCandidate& candidate = signal.candidate;
-    const OptionContract contract = candidate.chosenContract.value_or(OptionContract{.symbol = u"—"_s, .expiration = u"—"_s});
+    const OptionContract contract =
+        candidate.chosenContract.value_or(OptionContract{.symbol = u"—"_s, .expiration = u"—"_s});
     const PaperJournalEntry entry{.id = QUuid::createUuid(),
                                   .createdAt = signal.timestamp,
                                   .ticker = candidate.symbol,
