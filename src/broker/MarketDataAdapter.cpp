@@ -1,19 +1,8 @@
 #include "broker/MarketDataAdapter.h"
 
+#include "market/Lookup.h"
+
 namespace corvantine {
-
-namespace {
-
-template <typename Record>
-QHash<QString, Record> keyedBySymbol(const QList<Record>& records)
-{
-    QHash<QString, Record> keyed;
-    for (const Record& record : records)
-        keyed.insert(record.symbol.toUpper(), record);
-    return keyed;
-}
-
-} // namespace
 
 MarketDataAdapter::MarketDataAdapter(Clock& clock, TastytradeStore& store)
     : m_clock(clock)
