@@ -39,6 +39,8 @@ function(corvantine_library folder)
     endif()
     add_library(corvantine::${name} ALIAS corvantine_${name})
     set_target_properties(corvantine_${name} PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
+    # AUTOMOC runs again only when a file that it already knows changes, so it would miss a new header.
+    file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/corvantine_${name}_autogen/timestamp")
     target_include_directories(corvantine_${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
     target_link_libraries(corvantine_${name} PUBLIC ${ARG_USES} ${ARG_LINKS})
     target_precompile_headers(corvantine_${name} REUSE_FROM pch_${ARG_PCH})

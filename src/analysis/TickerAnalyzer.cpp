@@ -36,7 +36,8 @@ void TickerAnalyzer::analyze(const QString& symbol, const QString& contractInput
     const auto request = ContractInputParser::parse(contractInput, m_clock.now());
     m_isRunning = request || contractInput.isEmpty();
     if (!m_isRunning)
-        return refuse(qformat(R"(Could not parse contract "{}". Try forms like "12/19 250C" or "250C".)", contractInput));
+        return refuse(
+            qformat(R"(Could not parse contract "{}". Try forms like "12/19 250C" or "250C".)", contractInput));
     Q_EMIT changed();
     spawn(execute(ticker, request, token));
 }
@@ -117,7 +118,8 @@ Task<std::optional<MarketMetrics>> TickerAnalyzer::metricsIfAny(QString symbol)
 
 Task<AnalysisRules::ContractChoice> TickerAnalyzer::chooseContract(QString symbol,
                                                                    std::optional<ContractRequest> request,
-                                                                   SignalDirection direction, std::optional<double> spot)
+                                                                   SignalDirection direction,
+                                                                   std::optional<double> spot)
 {
     AnalysisRules::ContractChoice choice{.request = request};
     try {
@@ -149,7 +151,8 @@ Task<std::optional<OptionContract>> TickerAnalyzer::pickBestContract(SignalDirec
 {
     using namespace OptionsSelector;
     const Constraints limits = standardConstraints(m_settings);
-    const QStringList symbols = symbolsNearSpot(expirationsWithin(chain, limits.minDTE, limits.maxDTE), direction, spot);
+    const QStringList symbols =
+        symbolsNearSpot(expirationsWithin(chain, limits.minDTE, limits.maxDTE), direction, spot);
     const auto contracts = keyedBySymbol(co_await m_api.getOptionMarketData(symbols));
     const Pick pick = pickWithDiagnostic(direction, spot, chain, contracts, limits);
     if (const auto* candidate = std::get_if<Candidate>(&pick))
@@ -159,8 +162,9 @@ Task<std::optional<OptionContract>> TickerAnalyzer::pickBestContract(SignalDirec
 
 void TickerAnalyzer::startLivePolling(const QString& symbol, const OptionContract& contract)
 {
-    m_poller.start(Poller::priceInterval,
-                   [this, symbol, contract](CancelToken token) { return pollLive(symbol, contract, std::move(token)); });
+    m_poller.start(Poller::priceInterval, [this, symbol, contract](CancelToken token) {
+        return pollLive(symbol, contract, std::move(token));
+    });
 }
 
 void TickerAnalyzer::stopLivePolling()

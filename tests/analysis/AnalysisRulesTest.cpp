@@ -82,8 +82,9 @@ TEST_F(AnalysisRulesTest, WhatTheFeedLeftOutIsMissing)
 {
     contract = {};
     limits.maxSpreadPct = 0.29;
-    EXPECT_EQ(checks().first(4), (QStringList{u"DATA MISSING — | ≤ 29%"_s, u"DATA MISSING — | ≥ 500"_s,
-                                              u"DATA MISSING — | ≥ 100"_s, u"DATA MISSING data unavailable | 0.30–0.40"_s}));
+    EXPECT_EQ(checks().first(4),
+              (QStringList{u"DATA MISSING — | ≤ 29%"_s, u"DATA MISSING — | ≥ 500"_s, u"DATA MISSING — | ≥ 100"_s,
+                           u"DATA MISSING data unavailable | 0.30–0.40"_s}));
 }
 
 TEST_F(AnalysisRulesTest, TheVerdictFollowsTheScoreAndTheChecks)
@@ -92,8 +93,12 @@ TEST_F(AnalysisRulesTest, TheVerdictFollowsTheScoreAndTheChecks)
     EXPECT_EQ(verdict({warn, missing, neutral}), u"STRONG BUY"_s);
     EXPECT_EQ(verdict({warn, warn}), u"BUY"_s);
     EXPECT_EQ(verdict({fail}), u"WAIT"_s);
-    for (const auto& [score, word] : {std::pair{80, u"STRONG BUY"_s}, {79, u"BUY"_s}, {65, u"BUY"_s}, {64, u"WAIT"_s},
-                                      {50, u"WAIT"_s}, {49, u"AVOID"_s}}) {
+    for (const auto& [score, word] : {std::pair{80, u"STRONG BUY"_s},
+                                      {79, u"BUY"_s},
+                                      {65, u"BUY"_s},
+                                      {64, u"WAIT"_s},
+                                      {50, u"WAIT"_s},
+                                      {49, u"AVOID"_s}}) {
         scoring.score = score;
         EXPECT_EQ(verdict(), word) << score;
     }

@@ -16,7 +16,8 @@ TEST(BlackScholesTest, MatchesThePublishedFigures)
 
 TEST(BlackScholesTest, APutKeepsParityWithItsCall)
 {
-    const double gap = compute(Kind::call, 60, 65, 0.25, 0.08, 0.3).price - compute(Kind::put, 60, 65, 0.25, 0.08, 0.3).price;
+    const double gap =
+        compute(Kind::call, 60, 65, 0.25, 0.08, 0.3).price - compute(Kind::put, 60, 65, 0.25, 0.08, 0.3).price;
     EXPECT_NEAR(gap, 60 - 65 * std::exp(-0.08 * 0.25), 1e-12);
 }
 

@@ -12,9 +12,9 @@ void expectReadings(std::initializer_list<std::pair<const char*, const char*>> c
     const QDateTime now = newYorkTime("2025-11-17 22:00");
     for (const auto& [typed, expected] : cases) {
         const auto request = ContractInputParser::parse(QString::fromUtf8(typed), now);
-        const QString reading =
-            request ? qformat("{:g} {} {}", request->strike, toText(request->side), request->expiration.value_or(QString()))
-                    : QString();
+        const QString reading = request ? qformat("{:g} {} {}", request->strike, toText(request->side),
+                                                  request->expiration.value_or(QString()))
+                                        : QString();
         EXPECT_EQ(reading.trimmed(), QString::fromUtf8(expected)) << typed;
     }
 }

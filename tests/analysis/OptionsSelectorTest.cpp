@@ -58,8 +58,9 @@ TEST_F(OptionsSelectorTest, AContractWithPricesAloneIsJudgedByItsDistanceFromSpo
     bare.openInterest = bare.volume = std::nullopt;
     const Candidate only = winner({bare});
     EXPECT_NEAR(only.score, 24 + 12, 1e-9);
-    EXPECT_EQ(only.rationale, (SelectionRationale{u"14 DTE — inside of 3–14 day window"_s,
-                                                  u"Strike 99.00, 1.0% ITM (no Δ from feed)"_s, u"spread 4.0% (≤ 10%)"_s}));
+    EXPECT_EQ(only.rationale,
+              (SelectionRationale{u"14 DTE — inside of 3–14 day window"_s, u"Strike 99.00, 1.0% ITM (no Δ from feed)"_s,
+                                  u"spread 4.0% (≤ 10%)"_s}));
 }
 
 TEST_F(OptionsSelectorTest, EachHardFilterIsEnoughToDropAContract)

@@ -32,10 +32,9 @@ TEST_F(SignalScoringTest, AStrongDayScoresHighAndSaysWhy)
     EXPECT_EQ(result.direction, SignalDirection::call);
     // Everything in full but the range position (6 of 8) and the realized move (7.71 of 8).
     EXPECT_EQ(result.score, 98);
-    EXPECT_EQ(result.reasons,
-              (QStringList{u"+2.09% vs open"_s, u"gap +0.50% · intra +2.09%"_s, u"87% of day range"_s,
-                           u"1.62×TR from prev close"_s, u"IVR 20"_s, u"RV/IV 2.45×"_s, u"IVP 25"_s,
-                           u"ticker +2.09% · β·idx +0.60%"_s}));
+    EXPECT_EQ(result.reasons, (QStringList{u"+2.09% vs open"_s, u"gap +0.50% · intra +2.09%"_s, u"87% of day range"_s,
+                                           u"1.62×TR from prev close"_s, u"IVR 20"_s, u"RV/IV 2.45×"_s, u"IVP 25"_s,
+                                           u"ticker +2.09% · β·idx +0.60%"_s}));
     EXPECT_EQ(result.liquidityStatus, u"Excellent"_s);
     EXPECT_TRUE(result.warnings.isEmpty());
     EXPECT_TRUE(result.hardRejects.isEmpty());
@@ -83,8 +82,12 @@ TEST_F(SignalScoringTest, AFadedGapEarnsNothingAndWarnsWhenItWasWide)
 
 TEST_F(SignalScoringTest, DearerPremiumEarnsLess)
 {
-    for (const auto& [rank, status, earned] :
-         {std::tuple{0.29, pass, 12}, {45.0, pass, 9}, {0.5, warn, 4}, {0.7999, fail, 0}, {0.8, fail, 0}, {1.2, fail, 0}}) {
+    for (const auto& [rank, status, earned] : {std::tuple{0.29, pass, 12},
+                                               {45.0, pass, 9},
+                                               {0.5, warn, 4},
+                                               {0.7999, fail, 0},
+                                               {0.8, fail, 0},
+                                               {1.2, fail, 0}}) {
         metrics.impliedVolatilityRank = rank;
         expectFactor(ivRank, status, earned);
         EXPECT_EQ(score().hardRejects.contains(ivRankTooHigh), rank == 0.8 || rank == 1.2) << rank;

@@ -28,9 +28,9 @@ TEST(TrendAnalyzerTest, ARisingStockIsBullishOnEveryIndicator)
     EXPECT_NEAR(result.indicators.rsi14.value(), 60.691407, 1e-6);
     EXPECT_NEAR(result.indicators.macd.value(), 2.939233, 1e-6);
     EXPECT_NEAR(result.indicators.adx14.value(), 34.212839, 1e-6);
-    EXPECT_EQ(result.reasons,
-              (QStringList{u"SMA20 119.77 > SMA50 113.94"_s, u"Close 122.27 > SMA20 119.77"_s, u"RSI14 60.7 (bullish)"_s,
-                           u"MACD hist +0.054 (bullish)"_s, u"ADX 34.2 · +DI 28.8 > -DI 18.9"_s}));
+    EXPECT_EQ(result.reasons, (QStringList{u"SMA20 119.77 > SMA50 113.94"_s, u"Close 122.27 > SMA20 119.77"_s,
+                                           u"RSI14 60.7 (bullish)"_s, u"MACD hist +0.054 (bullish)"_s,
+                                           u"ADX 34.2 · +DI 28.8 > -DI 18.9"_s}));
     EXPECT_EQ(result.direction, TrendDirection::bullish);
     EXPECT_EQ(result.score, 93);
     EXPECT_EQ(result.invalidationLevel, result.indicators.sma20);
