@@ -115,7 +115,8 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Sale {
+    struct Placement;
+    struct LiveSale {
         QString account;
         QString symbol;
         qint64 quantity = 0;
@@ -124,17 +125,28 @@ private:
         QString reason;
     };
 
+    /// Sends an order, and once more on a coarser price step if the broker refuses it for that. Never throws.
+    Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun);
+
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
     Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
-    BuyOutcome bookBuy(const QString& account, const OrderResult& order);
+    BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
+    BuyOutcome reportUnknownBuy(const Placement& order, const QString& doubt);
 
     Task<> runSales(QString symbol);
-    Task<> runSell(Sale sale);
-    Task<> sellHeld(Sale sale, qint64 quantity);
-    void finishSale(const Sale& sale, qint64 sold, qint64 offered, std::optional<double> price,
+    Task<> runSell(LiveSale sale);
+    Task<> sellHeld(LiveSale sale, qint64 offered);
+    /// Nothing when the order failed or its end is unknown, which has then been reported.
+    Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
+    void finishSale(const LiveSale& sale, qint64 sold, qint64 offered, std::optional<double> price,
                     const QString& progress);
-    void failSale(const Sale& sale, const QString& error, const QString& advice);
+    void failSale(const LiveSale& sale, const QString& error);
+    void reportUnknownSale(const LiveSale& sale, qint64 sold, const QString& doubt);
 
+    void appendBuy(const QString& symbol, qint64 quantity, double price, bool ok, const QString& detail);
+    void appendUnsold(const LiveSale& sale, const QString& detail);
+    /// Raises a critical notification: the trader has to look at the broker.
+    void alert(const QString& title, const QString& symbol, const QString& body);
     /// Stamps and logs an entry. One that is not ok becomes lastError().
     void append(LogEntry entry);
     void save();
@@ -150,7 +162,7 @@ private:
     QList<LogEntry> m_log;
     std::optional<QString> m_lastError;
     /// By contract; the first of each queue is the one running.
-    QHash<QString, QList<Sale>> m_sellChains;
+    QHash<QString, QList<LiveSale>> m_sellChains;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

@@ -1,0 +1,367 @@
+#include "trading/LiveOrderExecutor.h"
+
+#include "alerts/Notifications.h"
+#include "broker/TastytradeAPI.h"
+#include "core/Numbers.h"
+#include "core/Text.h"
+#include "market/OCCParser.h"
+#include "trading/OrderWatch.h"
+#include "trading/PriceSteps.h"
+#include "trading/TradingGate.h"
+
+#include <cmath>
+
+namespace corvantine {
+namespace {
+
+constexpr Duration marketOrderTimeout = 15s;
+constexpr qsizetype notifiedReasonCharacters = 80;
+
+LiveOrderExecutor::BuyOutcome failedBuy(QString message)
+{
+    return {.kind = LiveOrderExecutor::BuyOutcome::Kind::failed, .message = std::move(message)};
+}
+
+QString titleAbout(const QString& title, const QString& occSymbol)
+{
+    return qformat("{} · {}", title, OCCParser::shortSymbol(occSymbol));
+}
+
+} // namespace
+
+/// An order as it was last sent, and what the broker made of it.
+struct LiveOrderExecutor::Placement {
+    QString account;
+    OrderLeg leg;
+    std::optional<double> limit;
+    OrderSubmission submission;
+    std::optional<QString> error;
+    /// With an error: the order may exist all the same.
+    bool mayExist = false;
+
+    PlacedOrder placed() const { return {.account = account, .id = *submission.orderId, .quantity = leg.quantity}; }
+};
+
+LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock& clock, const TradingGate& gate,
+                                     Notifications& notifications)
+    : m_api(api)
+    , m_storage(storage)
+    , m_clock(clock)
+    , m_gate(gate)
+    , m_notifications(notifications)
+    , m_log(storage.load<QList<LogEntry>>(logFileName).value_or(QList<LogEntry>()))
+{
+    m_storage.loadWith(fileName, [this](const QByteArray& bytes) {
+        return Json::decodeOver(m_values, bytes,
+                                {"mode", "maxDollarsPerTrade", "entryTimeoutSeconds", "exitTimeoutSeconds"});
+    });
+    if (m_values.mode == Mode::live)
+        m_values.mode = Mode::off;
+    save();
+}
+
+Task<> LiveOrderExecutor::refreshAccounts()
+{
+    try {
+        m_availableAccounts = co_await m_api.getAccountNumbers();
+    } catch (const Error& error) {
+        m_lastError = u"Could not load accounts: "_s + error.message();
+        Q_EMIT changed();
+        co_return;
+    }
+    m_lastError.reset();
+    if (m_availableAccounts.isEmpty()) {
+        m_lastError = u"No open Tastytrade accounts on this login."_s;
+        m_values.accountNumber.reset();
+    } else if (!m_values.accountNumber || !m_availableAccounts.contains(*m_values.accountNumber)) {
+        m_values.accountNumber = m_availableAccounts.first();
+    }
+    save();
+}
+
+void LiveOrderExecutor::clearLog()
+{
+    m_log.clear();
+    m_lastError.reset();
+    saveLog();
+}
+
+qint64 LiveOrderExecutor::quantityForLimit(double limit) const
+{
+    if (!(limit > 0) || !(m_values.maxDollarsPerTrade > 0))
+        return 0;
+    return saturatingInteger(m_values.maxDollarsPerTrade / (limit * sharesPerContract));
+}
+
+Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,
+                                                            bool dryRun)
+{
+    for (bool mayRetry = limit.has_value();; mayRetry = false) {
+        Placement order{.account = account, .leg = leg, .limit = limit};
+        try {
+            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun);
+            if (!dryRun && !order.submission.orderId)
+                throw TastyError::outcomeUnknown(TastyError::missing(u"order id"_s));
+            co_return order;
+        } catch (const Error& error) {
+            const auto* failure = dynamic_cast<const TastyError*>(&error);
+            order.error = error.message();
+            order.mayExist = failure && failure->kind() == TastyError::Kind::outcomeUnknown;
+            if (!mayRetry || !PriceSteps::wantsCoarserStep(error, *limit))
+                co_return order;
+        }
+
+        if (leg.action == OrderLeg::Action::sellToClose) {
+            limit = PriceSteps::loweredToCoarseStep(*limit);
+            continue;
+        }
+        limit = PriceSteps::raisedToCoarseStep(*limit);
+        leg.quantity = std::min(leg.quantity, quantityForLimit(*limit));
+        if (leg.quantity < 1) {
+            order.error = qformat("{} · one contract at ${:.2f} is over the budget", *order.error, *limit);
+            co_return order;
+        }
+    }
+}
+
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint64 quantity, double limit)
+{
+    if (!m_gate.allowsTrading())
+        co_return failedBuy(TradingGate::viewOnlyText);
+    if (quantity < 1)
+        co_return failedBuy(u"Quantity 0"_s);
+    if (!m_values.accountNumber)
+        co_return failedBuy(u"No Tastytrade account selected (LIVE EXECUTION panel → Refresh)."_s);
+    if (!isActive())
+        co_return failedBuy(u"Live execution is OFF"_s);
+    if (!std::isfinite(limit) || limit <= 0)
+        co_return failedBuy(u"No usable limit price"_s);
+
+    const OrderLeg leg{.symbol = symbol, .quantity = quantity, .action = OrderLeg::Action::buyToOpen};
+    if (mode() == Mode::dryRun)
+        co_return co_await checkBuy(*m_values.accountNumber, leg, limit);
+    co_return co_await placeBuy(*m_values.accountNumber, leg, limit);
+}
+
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account, OrderLeg leg, double limit)
+{
+    const Placement order = co_await place(account, leg, limit, true);
+    if (order.error) {
+        const QString detail = u"Dry run rejected: "_s + *order.error;
+        appendBuy(leg.symbol, leg.quantity, limit, false, detail);
+        co_return failedBuy(detail);
+    }
+    QString detail = u"Dry run accepted by tastytrade"_s;
+    if (!order.submission.warnings.isEmpty())
+        detail += u" · "_s + order.submission.warnings.join(u"; ");
+    appendBuy(leg.symbol, order.leg.quantity, *order.limit, true, detail);
+    co_return BuyOutcome{.kind = BuyOutcome::Kind::dryRunAccepted, .quantity = order.leg.quantity};
+}
+
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
+{
+    const Placement order = co_await place(account, leg, limit, false);
+    if (order.mayExist)
+        co_return reportUnknownBuy(order, *order.error);
+    if (order.error) {
+        appendBuy(leg.symbol, leg.quantity, limit, false, u"Order failed: "_s + *order.error);
+        co_return failedBuy(u"Live order failed: "_s + *order.error);
+    }
+
+    const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
+    const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
+    if (result.filled > 0)
+        co_return bookBuy(order, result);
+    if (result.doubt)
+        co_return reportUnknownBuy(order, *result.doubt);
+
+    const QString detail =
+        result.timedOut
+            ? qformat("No fill within {}s at ${:.2f} — cancelled, not chasing", timeout.count(), *order.limit)
+            : qformat("No fill at ${:.2f} · order {} · {}", *order.limit, order.placed().id, result.status);
+    appendBuy(leg.symbol, order.leg.quantity, *order.limit, false, detail);
+    co_return failedBuy(detail);
+}
+
+LiveOrderExecutor::BuyOutcome LiveOrderExecutor::bookBuy(const Placement& order, const OrderResult& result)
+{
+    const double price = result.averagePrice.value_or(*order.limit);
+    appendBuy(
+        order.leg.symbol, result.filled, price, true,
+        qformat("Filled {}/{} · order {} · {}", result.filled, order.leg.quantity, order.placed().id, result.status));
+    m_notifications.notify(Notifications::Category::autoBuy, titleAbout(u"LIVE BUY"_s, order.leg.symbol),
+                           qformat("×{} @ ${:.2f}", result.filled, price));
+    if (result.doubt) {
+        Placement rest = order;
+        rest.leg.quantity -= result.filled;
+        reportUnknownBuy(rest, *result.doubt);
+    }
+    return {.kind = BuyOutcome::Kind::filled,
+            .quantity = result.filled,
+            .price = price,
+            .account = order.account,
+            .uncertain = result.doubt.has_value()};
+}
+
+LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportUnknownBuy(const Placement& order, const QString& doubt)
+{
+    BuyOutcome outcome = failedBuy(u"OUTCOME UNKNOWN — check Tastytrade now: "_s + doubt);
+    outcome.uncertain = true;
+    appendBuy(order.leg.symbol, order.leg.quantity, *order.limit, false, outcome.message);
+    alert(u"LIVE BUY OUTCOME UNKNOWN"_s, order.leg.symbol,
+          qformat("Check Tastytrade now: ×{} may have been bought or may still fill, and would not be managed. {}",
+                  order.leg.quantity, doubt));
+    return outcome;
+}
+
+void LiveOrderExecutor::sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
+                             double reference, const QString& reason)
+{
+    QList<LiveSale>& queue = m_sellChains[symbol];
+    queue.append({account, symbol, quantity, bid, reference, reason});
+    if (queue.size() == 1)
+        spawn(runSales(symbol));
+}
+
+Task<> LiveOrderExecutor::runSales(QString symbol)
+{
+    while (!m_sellChains[symbol].isEmpty()) {
+        co_await runSell(m_sellChains[symbol].first());
+        m_sellChains[symbol].removeFirst();
+    }
+    m_sellChains.remove(symbol);
+}
+
+Task<> LiveOrderExecutor::runSell(LiveSale sale)
+{
+    if (!m_gate.allowsTrading()) {
+        appendUnsold(sale, qformat("{} ({})", TradingGate::viewOnlyText, sale.reason));
+        alert(u"LIVE SELL NOT SENT"_s, sale.symbol,
+              qformat("This device is view only — close {} × {} in Tastytrade.", sale.quantity,
+                      OCCParser::shortSymbol(sale.symbol)));
+        co_return;
+    }
+
+    qint64 held = 0;
+    try {
+        held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
+    } catch (const Error& error) {
+        failSale(sale, error.message());
+        co_return;
+    }
+    if (const qint64 offered = std::min(held, sale.quantity); offered > 0)
+        co_await sellHeld(sale, offered);
+    else
+        appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
+}
+
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 offered)
+{
+    OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
+    const Placement limitOrder =
+        co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
+    const auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
+    if (!atLimit)
+        co_return;
+
+    qint64 sold = atLimit->filled;
+    QString progress = qformat("Limit ${:.2f} filled {}/{}", *limitOrder.limit, sold, offered);
+    if (sold < offered) {
+        if (!atLimit->timedOut)
+            progress += qformat(" ({})", atLimit->status);
+        leg.quantity = offered - sold;
+        const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
+        const auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
+        if (!atMarket)
+            co_return;
+        sold += std::min(atMarket->filled, leg.quantity);
+        progress += qformat(" · market {}/{} ({})", atMarket->filled, leg.quantity, atMarket->status);
+    }
+    finishSale(sale, sold, offered, atLimit->averagePrice, progress);
+}
+
+Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Placement order, Duration timeout,
+                                                              qint64 soldBefore)
+{
+    if (order.mayExist) {
+        reportUnknownSale(sale, soldBefore, *order.error);
+    } else if (order.error) {
+        failSale(sale, *order.error);
+    } else {
+        const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
+        if (!result.doubt)
+            co_return result;
+        reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
+    }
+    co_return std::nullopt;
+}
+
+void LiveOrderExecutor::finishSale(const LiveSale& sale, qint64 sold, qint64 offered, std::optional<double> price,
+                                   const QString& progress)
+{
+    append({.side = u"SELL"_s,
+            .symbol = sale.symbol,
+            .quantity = sold,
+            .price = price,
+            .ok = sold == offered,
+            .detail = qformat("{} · {}", progress, sale.reason)});
+    m_notifications.notify(
+        Notifications::Category::autoSell,
+        titleAbout(sold == offered ? u"LIVE SELL"_s : u"LIVE SELL INCOMPLETE"_s, sale.symbol),
+        qformat("Sold {}/{} · {}", sold, offered, firstCharacters(sale.reason, notifiedReasonCharacters)));
+}
+
+void LiveOrderExecutor::failSale(const LiveSale& sale, const QString& error)
+{
+    appendUnsold(sale, qformat("SELL FAILED — check Tastytrade now: {} · {}", error, sale.reason));
+    alert(u"LIVE SELL FAILED"_s, sale.symbol, u"Close it manually in Tastytrade. "_s + error);
+}
+
+void LiveOrderExecutor::reportUnknownSale(const LiveSale& sale, qint64 sold, const QString& doubt)
+{
+    const QString known = qformat("{}/{} known sold · {}", sold, sale.quantity, doubt);
+    appendUnsold(sale, qformat("OUTCOME UNKNOWN — check Tastytrade now: {} · {}", known, sale.reason));
+    alert(u"LIVE SELL OUTCOME UNKNOWN"_s, sale.symbol,
+          u"Check Tastytrade now, before selling by hand: the order may have filled or may still fill. "_s + known);
+}
+
+void LiveOrderExecutor::appendBuy(const QString& symbol, qint64 quantity, double price, bool ok, const QString& detail)
+{
+    append({.side = u"BUY"_s, .symbol = symbol, .quantity = quantity, .price = price, .ok = ok, .detail = detail});
+}
+
+void LiveOrderExecutor::appendUnsold(const LiveSale& sale, const QString& detail)
+{
+    append({.side = u"SELL"_s, .symbol = sale.symbol, .quantity = sale.quantity, .ok = false, .detail = detail});
+}
+
+void LiveOrderExecutor::alert(const QString& title, const QString& symbol, const QString& body)
+{
+    m_notifications.notify(Notifications::Category::breaker, titleAbout(title, symbol), body);
+}
+
+void LiveOrderExecutor::append(LogEntry entry)
+{
+    entry.id = QUuid::createUuid();
+    entry.at = m_clock.now();
+    entry.mode = toText(mode());
+    if (!entry.ok)
+        m_lastError = qformat("{} {}: {}", entry.side, OCCParser::shortSymbol(entry.symbol), entry.detail);
+    m_log.prepend(std::move(entry));
+    m_log.resize(std::min(m_log.size(), maxLogEntries));
+    saveLog();
+}
+
+void LiveOrderExecutor::save()
+{
+    std::ignore = m_storage.save(fileName, m_values);
+    Q_EMIT changed();
+}
+
+void LiveOrderExecutor::saveLog()
+{
+    std::ignore = m_storage.save(logFileName, m_log);
+    Q_EMIT changed();
+}
+
+} // namespace corvantine

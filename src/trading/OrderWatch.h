@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Clock.h"
+
+namespace corvantine {
+
+class TastytradeAPI;
+
+/// An order that the broker has accepted.
+struct PlacedOrder {
+    QString account;
+    qint64 id = 0;
+    qint64 quantity = 0;
+};
+
+/// What is known of an order once the wait for it is over.
+struct OrderResult {
+    /// The last status that could be read.
+    QString status;
+    qint64 filled = 0;
+    std::optional<double> averagePrice;
+    /// The time ran out, and the order was not ended by the broker for a reason of its own.
+    bool timedOut = false;
+    /// Why it is not known how the order ended. More than `filled` may then have filled, or fill yet.
+    std::optional<QString> doubt;
+};
+
+/// Follows an order to its end, and cancels what is left of it after `timeout`. A request that fails does not end the
+/// wait, so this never throws.
+Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout);
+
+} // namespace corvantine
