@@ -160,7 +160,7 @@ SyncSession SyncManager::draftSession(const QString& email, const QByteArray& fi
 {
     return {.email = email,
             .encKeyHex = SyncCrypto::hex(fileKey),
-            .deviceId = SyncSession::deviceIdentifier(m_storage),
+            .deviceId = SyncSession::deviceIdentity(m_storage),
             .deviceName = m_deviceName};
 }
 

@@ -35,7 +35,7 @@ QByteArray SyncSession::fileKey() const
     return SyncCrypto::bytesFromHex(encKeyHex).value_or(QByteArray());
 }
 
-QString SyncSession::deviceIdentifier(Storage& storage)
+QString SyncSession::deviceIdentity(Storage& storage)
 {
     QString id = decodeUtf8(storage.read(deviceIdFileName).value_or(QByteArray())).value_or(QString()).trimmed();
     if (id.isEmpty()) {

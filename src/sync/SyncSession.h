@@ -28,7 +28,7 @@ struct SyncSession {
     QByteArray fileKey() const;
 
     /// The identifier under which the server keeps this device's lease, made on first use.
-    static QString deviceIdentifier(Storage& storage);
+    static QString deviceIdentity(Storage& storage);
 };
 BOOST_DESCRIBE_STRUCT(SyncSession, (), (email, token, encKeyHex, deviceId, deviceName))
 

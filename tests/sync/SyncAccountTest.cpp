@@ -1,0 +1,155 @@
+#include "SyncRig.h"
+#include "core/PrivateFiles.h"
+#include "core/Text.h"
+
+namespace corvantine {
+namespace {
+
+struct SyncAccount : SyncRig {
+    const QString& email = SyncDevice::email;
+    const QString& password = SyncDevice::password;
+    const QString signInBackups = u"pre-sync-backup-"_s;
+};
+
+TEST_F(SyncAccount, ASecondDeviceTakesOnTheAccountWhileTheServerLearnsNothing)
+{
+    desk->trade(u"desk trade"_s);
+    desk->settings.set(&ScannerSettings::Values::minScore, 61);
+    ASSERT_TRUE(desk->keychain.set(Keychain::refreshTokenKey, u"broker secret"_s));
+    const Task<Outcome> creation = desk->sync.createAccount(email, password);
+    EXPECT_TRUE(desk->sync.isWorking());
+    EXPECT_FALSE(await(desk->sync.signIn(email, password)));
+    ManualClock::settle();
+    EXPECT_EQ(desk->sync.phase(), Phase::active);
+    EXPECT_EQ(desk->pauses, 0);
+    EXPECT_TRUE(desk.folders(signInBackups).isEmpty());
+    EXPECT_EQ(modeOf(desk->storage.path(SyncSession::fileName)), 0600U);
+
+    laptop->trade(u"laptop trade"_s);
+    EXPECT_EQ(await(laptop->sync.signIn(email, u"wrong"_s)).error(), u"Wrong email or password."_s);
+    EXPECT_TRUE(laptop->gate.allowsTrading());
+    EXPECT_TRUE(laptop.folders(signInBackups).isEmpty());
+
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    EXPECT_FALSE(laptop->gate.allowsTrading());
+    EXPECT_EQ(laptop->sync.email(), email);
+    EXPECT_EQ(laptop->sync.phase(), Phase::viewOnly);
+    EXPECT_EQ(laptop->sync.activeDevice(), u"Desk"_s);
+    EXPECT_EQ(laptop->trades(), QStringList{u"desk trade"_s});
+    EXPECT_EQ(laptop->settings.values().minScore, 61);
+    EXPECT_EQ(laptop->keychain.get(Keychain::refreshTokenKey), u"broker secret"_s);
+    EXPECT_EQ(laptop->vaults, 1);
+    EXPECT_TRUE(laptop.copies(signInBackups, bookName).contains("laptop trade"));
+    EXPECT_TRUE(laptop.folders(conflicts).isEmpty());
+    EXPECT_EQ(errorOf(laptop), QString());
+
+    const SyncSession session = SyncSession::load(desk->storage).value();
+    for (const auto& request : server.requests()) {
+        const QByteArray seen = request.body + QByteArray::fromBase64(request.json()[u"blob"].toString().toLatin1());
+        for (const QString& secret : {password, session.encKeyHex, u"broker secret"_s, u"desk trade"_s, u"minScore"_s})
+            EXPECT_FALSE(seen.contains(secret.toUtf8())) << request.target;
+    }
+}
+
+TEST_F(SyncAccount, SigningInAgainPullsTheAccountsBookInsteadOfPushingOverIt)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    desk->trade(u"first"_s);
+    clock.advance(10s);
+
+    server.revoke(desk.token());
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(desk), u"Signed out by the server. Sign in again."_s);
+    EXPECT_EQ(desk->sync.phase(), Phase::signedOut);
+    EXPECT_FALSE(desk->sync.email() || desk->gate.allowsTrading() || SyncSession::exists(desk->storage));
+
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"second"_s);
+    clock.advance(5s);
+    await(laptop->sync.signOut());
+    clock.advance(20s);
+
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_TRUE(desk->gate.allowsTrading());
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+}
+
+TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    laptop->trade(u"mine"_s);
+    const QString backup = qformat("pre-sync-backup-{}", clock.now().toSecsSinceEpoch());
+    for (const QString& draft : {backup + u"/.paper-positions.json.saving"_s, u".sync-session.json.saving"_s}) {
+        ASSERT_TRUE(PrivateFiles::makeFolder(laptop->storage.path(draft)));
+        EXPECT_THAT(await(laptop->sync.signIn(email, password)).error(), HasText("Could not save"));
+        EXPECT_EQ(laptop->sync.phase(), Phase::signedOut);
+        EXPECT_TRUE(laptop->gate.allowsTrading());
+        EXPECT_EQ(laptop->trades(), QStringList{u"mine"_s});
+        QDir().rmdir(laptop->storage.path(draft));
+    }
+}
+
+TEST_F(SyncAccount, RefusalsReachTheTraderInWords)
+{
+    const auto refusal = [](const char* code) { return Reply::json({{u"error"_s, QLatin1StringView(code)}}, 429); };
+    const QList<std::pair<Reply, const char*>> cases{
+        {refusal("no_account"), "No account with that email."},
+        {refusal("signup_closed"), "An account already exists. Sign in instead."},
+        {refusal("rate_limited"), "Too many attempts. Wait a minute and try again."},
+        {refusal("Bad_Login"), "Sync server error: Bad_Login"},
+        {{.status = 503, .body = "<html>"}, "Sync server error: http_503"},
+        {{.body = "{}"}, "reply could not be read"},
+        {Reply::json({{u"kdfSalt"_s, QString(32, u'0')}, {u"iterations"_s, 1}}), "could not be derived safely"},
+    };
+    for (const auto& [reply, text] : cases) {
+        server.script({.reply = reply});
+        EXPECT_FALSE(await(desk->sync.signIn(email, password)));
+        EXPECT_THAT(errorOf(desk), HasText(text));
+        EXPECT_FALSE(desk->sync.isWorking());
+    }
+    EXPECT_TRUE(server.requests("POST", u"/v1/login"_s).isEmpty());
+
+    SyncedDesk unconfigured(clock, home.path(), QUrl(), {});
+    EXPECT_THAT(await(unconfigured.sync.signIn(email, password)).error(), HasText("not configured"));
+}
+
+TEST_F(SyncAccount, SignOutClosesTheGateAtOnceAndSilencesThePassUnderWay)
+{
+    server.script({.method = "GET", .delay = 3s});
+    desk.restartSignedIn();
+    server.script({.target = u"/v1/logout"_s, .drop = true, .delay = 10s});
+    const Task<> signOut = desk->sync.signOut();
+    EXPECT_FALSE(SyncSession::exists(desk->storage));
+
+    clock.advance(1min);
+    EXPECT_TRUE(signOut.isReady());
+    EXPECT_FALSE(desk->gate.allowsTrading());
+    EXPECT_EQ(desk->sync.phase(), Phase::signedOut);
+    EXPECT_EQ(server.requests().size(), 3);
+    desk.restart();
+    EXPECT_TRUE(desk->gate.allowsTrading());
+
+    laptop.restartSignedIn();
+    const Task<> whileTrading = laptop->sync.signOut();
+    EXPECT_EQ(laptop->resumes, 1);
+    EXPECT_FALSE(laptop->gate.allowsTrading());
+}
+
+TEST_F(SyncAccount, AnUnusableSessionFileStaysAndKeepsTheGateClosed)
+{
+    const QByteArray shortKey = R"({"email":"a","token":"t","encKeyHex":"00","deviceId":"d","deviceName":"n"})";
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(R"({"email":"a"})"), shortKey}) {
+        ASSERT_TRUE(desk->storage.write(SyncSession::fileName, bytes));
+        desk.restart();
+        EXPECT_TRUE(await(desk->sync.takeOver()));
+        EXPECT_EQ(desk->sync.phase(), Phase::signedOut);
+        EXPECT_FALSE(desk->gate.allowsTrading());
+        EXPECT_EQ(desk->storage.read(SyncSession::fileName), bytes);
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+} // namespace
+} // namespace corvantine
