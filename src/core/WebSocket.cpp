@@ -61,7 +61,11 @@ void WebSocket::close(int code)
     m_connectTimeout.stop();
     if (QWebSocket* socket = std::exchange(m_socket, nullptr)) {
         socket->disconnect(this);
-        socket->close(static_cast<QWebSocketProtocol::CloseCode>(code));
+        // Before the handshake there is nobody to read a close frame, and Qt warns about writing one.
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->close(static_cast<QWebSocketProtocol::CloseCode>(code));
+        else
+            socket->abort();
         socket->deleteLater();
     }
 }
