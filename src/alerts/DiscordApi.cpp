@@ -3,8 +3,6 @@
 #include "core/Json.h"
 #include "core/Text.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace corvantine::DiscordApi {
@@ -41,8 +39,7 @@ HttpRequest post(const QUrl& url, const QJsonObject& body)
     return {
         .method = "POST",
         .url = url,
-        .headers = {{"Content-Type", "application/json"},
-                    {"User-Agent", "DiscordBot (Corvantine, " + QCoreApplication::applicationVersion().toUtf8() + ')'}},
+        .headers = {{"Content-Type", "application/json"}, {"User-Agent", "DiscordBot (Corvantine, 1.0)"}},
         .body = Json::serialize(body),
         .maxReplyBytes = largestReply,
     };

@@ -50,7 +50,7 @@ TEST_F(DiscordCommandHandlerTest, StatusGivesThePLAndWhyEachPositionIsHeld)
 
 TEST_F(DiscordCommandHandlerTest, ALongStatusCountsWhatDidNotFit)
 {
-    setPositions(QList(100, spyCall(1, 1.00).toPosition(clock.now())));
+    setPositions(QList<PaperPosition>(100, spyCall(1, 1.00).toPosition(clock.now())));
     const QString body = handler.handle(u"status"_s).value().body;
     EXPECT_LE(body.size(), DiscordEmbed::longestBody);
     EXPECT_TRUE(body.endsWith(u"…and %1 more"_s.arg(100 - body.count(u"Held: "))));

@@ -48,7 +48,8 @@ TEST_F(GatewayClientTest, LogsInPlainlyBeatsAndDeliversMessages)
     EXPECT_EQ(states, (QList{connecting, identifying, ready}));
     EXPECT_EQ(server.lastIdentify()[u"properties"][u"browser"].toString(), u"Corvantine"_s);
 
-    for (const char* junk : {"nonsense", "[]", R"({"op":99})", R"({"op":10})", R"({"op":0,"t":"MESSAGE_CREATE","d":7})"})
+    for (const char* junk :
+         {"nonsense", "[]", R"({"op":99})", R"({"op":10})", R"({"op":0,"t":"MESSAGE_CREATE","d":7})"})
         server.broadcast(QString::fromUtf8(junk));
     const QJsonObject field{{u"name"_s, u"Strike"_s}, {u"value"_s, u"580"_s}};
     const QString id = discord.postMessage(u"77"_s, u"hello"_s, {u"5"_s, u"name"_s, u"nick"_s},
@@ -148,11 +149,13 @@ TEST_F(GatewayClientTest, AReconnectAsksItsOwnerAgain)
 
 TEST(GatewayFrameTest, TheHeartbeatIntervalIsKeptWithinReason)
 {
-    const std::pair<const char*, Duration> hellos[]{
-        {"{}", 41250ms}, {R"({"heartbeat_interval":1e300})", 41250ms}, {R"({"heartbeat_interval":0})", 1s},
-        {R"({"heartbeat_interval":9000000000000000})", 10min}};
+    const std::pair<const char*, Duration> hellos[]{{"{}", 41250ms},
+                                                    {R"({"heartbeat_interval":1e300})", 41250ms},
+                                                    {R"({"heartbeat_interval":0})", 1s},
+                                                    {R"({"heartbeat_interval":9000000000000000})", 10min}};
     for (const auto& [data, interval] : hellos)
-        EXPECT_EQ(GatewayFrame::parse(R"({"op":10,"d":)" + QByteArray(data) + '}').value().heartbeatInterval(), interval);
+        EXPECT_EQ(GatewayFrame::parse(R"({"op":10,"d":)" + QByteArray(data) + '}').value().heartbeatInterval(),
+                  interval);
 }
 
 } // namespace

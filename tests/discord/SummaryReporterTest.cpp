@@ -57,8 +57,11 @@ TEST_F(SummaryReporterTest, TheWeeklyRecapGoesOutOnFridays)
 {
     reporter->set(&Values::cadence, weekly);
     reporter->set(&Values::fireMinutesET, 1200);
-    const std::pair<const char*, int> steps[]{{"2025-11-20 21:00", 0}, {"2025-11-21 19:00", 0}, {"2025-11-21 21:00", 1},
-                                              {"2025-11-22 21:00", 0}, {"2025-11-28 20:00", 1}};
+    const std::pair<const char*, int> steps[]{{"2025-11-20 21:00", 0},
+                                              {"2025-11-21 19:00", 0},
+                                              {"2025-11-21 21:00", 1},
+                                              {"2025-11-22 21:00", 0},
+                                              {"2025-11-28 20:00", 1}};
     for (const auto& [time, recaps] : steps)
         EXPECT_EQ(recapsFrom(time), recaps) << time;
 }
