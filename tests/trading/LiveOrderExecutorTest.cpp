@@ -1,0 +1,384 @@
+#include "trading/LiveOrderExecutor.h"
+
+#include "alerts/Notifications.h"
+#include "broker/TastytradeAPI.h"
+#include "standins/RecordingNotifier.h"
+#include "standins/StandInBroker.h"
+#include "support/Rig.h"
+#include "trading/PriceSteps.h"
+#include "trading/TradingGate.h"
+
+#include <QRandomGenerator>
+
+namespace corvantine {
+namespace {
+
+struct LiveOrderExecutorTest : testing::Test, Rig {
+    using Values = LiveOrderExecutor::Values;
+    using Mode = LiveOrderExecutor::Mode;
+    using Kind = LiveOrderExecutor::BuyOutcome::Kind;
+    using Plan = StandInBroker::OrderPlan;
+    using Fault = StandInServer::Fault;
+    using Reply = StandInServer::Reply;
+    static constexpr int always = StandInServer::always;
+
+    const QString call = u"SPY   251121C00450000"_s;
+    const QString orders = u"/orders"_s;
+    StandInBroker broker{clock};
+    TastytradeAPI api{http, clock, broker.url()};
+    TradingGate gate{clock};
+    RecordingNotifier notifier;
+    Notifications notifications{storage, notifier};
+    LiveOrderExecutor executor{api, storage, clock, gate, notifications};
+
+    LiveOrderExecutorTest()
+    {
+        api.setCredentials(StandInBroker::clientSecret, StandInBroker::refreshToken);
+        await(notifications.refreshAuthStatus());
+        executor.set(&Values::accountNumber, StandInBroker::account);
+        executor.set(&Values::maxDollarsPerTrade, 1000);
+        executor.set(&Values::mode, Mode::live);
+    }
+
+    LiveOrderExecutor relaunched() { return {api, storage, clock, gate, notifications}; }
+    LiveOrderExecutor::BuyOutcome buy(qint64 quantity, double limit) { return await(executor.buy(call, quantity, limit)); }
+
+    void startSale(qint64 quantity) { executor.sell(StandInBroker::account, call, quantity, 1.23, 1.5, u"Stop"_s); }
+    /// Runs a sale to its log entry.
+    LiveOrderExecutor::LogEntry sell(qint64 quantity)
+    {
+        executor.clearLog();
+        startSale(quantity);
+        EXPECT_TRUE(clock.advanceUntil([this] { return !executor.log().isEmpty(); }, 30min));
+        return executor.log().value(0);
+    }
+
+    QString latestDetail() const { return executor.log().value(0).detail; }
+    qsizetype ordersSent() const { return broker.requests("POST", orders).size(); }
+    bool alertedUnknown() const
+    {
+        return !notifier.posted.isEmpty() && notifier.posted.last().critical
+               && notifier.posted.last().title.contains(u"OUTCOME UNKNOWN")
+               && executor.lastError().value_or(QString()).contains(u"OUTCOME UNKNOWN");
+    }
+
+    /// Clears the slate for the next case, in which the account holds `held`.
+    void beginCase(qint64 held)
+    {
+        // Day orders that an earlier case left working fill or expire meanwhile.
+        clock.suspend(25h);
+        broker.orders();
+        broker.setHolding(call, held);
+        broker.clearScript();
+        broker.clearOrderPlans();
+        broker.clearRequests();
+        notifier.posted.clear();
+        executor.clearLog();
+    }
+
+    qint64 holdingOnceAllHasFilled()
+    {
+        clock.suspend(1h);
+        return broker.holding(call);
+    }
+};
+
+TEST_F(LiveOrderExecutorTest, KeepsItsSettingsAndLogPrivatelyButNeverStartsLive)
+{
+    clock.advance(250ms);
+    buy(1, 1.5);
+    EXPECT_THAT(QString::fromUtf8(readFile(LiveOrderExecutor::logFileName)), HasText(R"("at":785084400.25,)"));
+    EXPECT_EQ(modeOf(storage.path(LiveOrderExecutor::logFileName)), 0600U);
+    EXPECT_EQ(relaunched().log(), executor.log());
+    EXPECT_THAT(QString::fromUtf8(readFile(LiveOrderExecutor::fileName)), HasText(R"("mode":"OFF")"));
+
+    executor.set(&Values::mode, Mode::dryRun);
+    EXPECT_EQ(relaunched().values(), executor.values());
+    writeFile(LiveOrderExecutor::fileName, R"({"exitTimeoutSeconds":5})");
+    EXPECT_EQ(relaunched().values(), Values{.exitTimeoutSeconds = 5});
+    writeFile(LiveOrderExecutor::fileName, R"({"mode":"TURBO","exitTimeoutSeconds":5})");
+    EXPECT_EQ(relaunched().values(), Values{});
+}
+
+TEST_F(LiveOrderExecutorTest, TheLogKeepsTheNewest300Entries)
+{
+    buy(1, 1.5);
+    ASSERT_TRUE(storage.save(LiveOrderExecutor::logFileName, QList<LiveOrderExecutor::LogEntry>(300, executor.log().first())));
+    LiveOrderExecutor next = relaunched();
+    next.set(&Values::mode, Mode::dryRun);
+    await(next.buy(call, 1, 1.5));
+    EXPECT_EQ(relaunched().log().size(), 300);
+    EXPECT_EQ(relaunched().log().first().mode, u"DRY RUN"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, SelectsAListedAccountAndKeepsItWhenTheListCannotBeLoaded)
+{
+    broker.setAccounts({{u"A"_s}, {u"B"_s}});
+    await(executor.refreshAccounts());
+    EXPECT_EQ(relaunched().values().accountNumber, u"A"_s);
+    executor.set(&Values::accountNumber, u"B"_s);
+    await(executor.refreshAccounts());
+    broker.script({.reply = Reply{500, "down"}});
+    await(executor.refreshAccounts());
+    EXPECT_EQ(executor.lastError(), u"Could not load accounts: HTTP 500: down"_s);
+    EXPECT_EQ(executor.values().accountNumber, u"B"_s);
+
+    broker.setAccounts({});
+    await(executor.refreshAccounts());
+    EXPECT_EQ(executor.lastError(), u"No open Tastytrade accounts on this login."_s);
+    EXPECT_EQ(executor.values().accountNumber, std::nullopt);
+}
+
+TEST_F(LiveOrderExecutorTest, RefusesABuyWithoutSendingOrLoggingAnything)
+{
+    EXPECT_EQ(buy(1, qQNaN()).message, u"No usable limit price"_s);
+    executor.set(&Values::mode, Mode::off);
+    EXPECT_EQ(buy(1, 1).message, u"Live execution is OFF"_s);
+    executor.set(&Values::accountNumber, std::nullopt);
+    EXPECT_THAT(buy(1, 1).message, HasText("No Tastytrade account selected"));
+    EXPECT_EQ(buy(0, 1).message, u"Quantity 0"_s);
+    gate.setForcedPause(true);
+    EXPECT_EQ(buy(0, 1).message, TradingGate::viewOnlyText);
+    EXPECT_TRUE(broker.requests().isEmpty());
+    EXPECT_TRUE(executor.log().isEmpty());
+}
+
+TEST_F(LiveOrderExecutorTest, ADryRunIsCheckedButNeverPlaced)
+{
+    executor.set(&Values::mode, Mode::dryRun);
+    broker.setOrderWarnings({u"A"_s, u"B"_s});
+    broker.refuseNextOrder(u"Bad TICK size"_s);
+    EXPECT_EQ(buy(2, 2.53).kind, Kind::dryRunAccepted);
+    EXPECT_EQ(latestDetail(), u"Dry run accepted by tastytrade · A; B"_s);
+    EXPECT_EQ(executor.log().first().price, 2.55);
+
+    broker.refuseNextOrder(u"Bad TICK size"_s);
+    EXPECT_EQ(buy(2, 3.10).kind, Kind::failed);
+    EXPECT_EQ(executor.lastError(), u"BUY SPY 251121C00450000: Dry run rejected: HTTP 422: "
+                                    "One or more preflight checks failed · Bad TICK size"_s);
+    EXPECT_EQ(ordersSent(), 3);
+    EXPECT_TRUE(broker.orders().isEmpty());
+}
+
+TEST_F(LiveOrderExecutorTest, ABuyReportsHowItEnded)
+{
+    broker.planNextOrder({.fills = {{5s, 1, 1.4}, {9s, 1, 1.5}}});
+    const auto partial = buy(3, 1.5);
+    EXPECT_EQ(std::tie(partial.kind, partial.quantity, partial.price, partial.account),
+              std::tuple(Kind::filled, 2, 1.45, StandInBroker::account));
+    EXPECT_EQ(latestDetail(), u"Filled 2/3 · order 1001 · Cancelled"_s);
+    EXPECT_EQ(notifier.posted.last(), (Notifier::Notification{u"LIVE BUY · SPY 251121C00450000"_s, u"×2 @ $1.45"_s}));
+
+    broker.planNextOrder({});
+    const Duration start = clock.uptime();
+    EXPECT_EQ(buy(3, 1.5).message, u"No fill within 60s at $1.50 — cancelled, not chasing"_s);
+    EXPECT_EQ(clock.uptime() - start, 60750ms);
+
+    broker.planNextOrder({.endsAs = u"Rejected"_s, .endsAfter = 2s});
+    EXPECT_EQ(buy(3, 1.5).message, u"No fill at $1.50 · order 1003 · Rejected"_s);
+
+    broker.planNextOrder({.fills = {{.price = 1.4}}, .attachDelay = 1s});
+    EXPECT_EQ(buy(1, 1.5).price, 1.4);
+    broker.planNextOrder({.fills = {{.price = 1.4}}, .attachDelay = 1min});
+    EXPECT_EQ(buy(1, 1.5).price, 1.5);
+}
+
+TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
+{
+    broker.setPriceStepCents(5);
+    executor.set(&Values::maxDollarsPerTrade, 100);
+    ASSERT_EQ(executor.quantityForLimit(0.33), 3);
+    EXPECT_EQ(buy(3, 0.33).quantity, 2);
+    EXPECT_EQ(broker.orders().last().limit, 0.35);
+
+    executor.set(&Values::maxDollarsPerTrade, 33);
+    EXPECT_THAT(buy(1, 0.33).message, HasText("one contract at $0.35 is over the budget"));
+    EXPECT_EQ(broker.orders().size(), 1);
+}
+
+TEST(PriceSteps, ASaleIsOfferedAtTheBidOrBelowTheReferenceOnItsStep)
+{
+    const std::tuple<std::optional<double>, double, double> cases[] = {
+        {1.237, 9, 1.23}, {3.07, 9, 3.05},         {2.999, 9, 2.99}, {0.004, 9, 0.01},
+        {0.29, 9, 0.29},  {std::nullopt, 2, 1.80}, {0.0, 4, 3.60},
+    };
+    for (const auto& [bid, reference, limit] : cases)
+        EXPECT_EQ(PriceSteps::saleLimit(bid, reference), limit);
+    EXPECT_EQ(PriceSteps::loweredToCoarseStep(0.03), 0.05);
+    EXPECT_EQ(PriceSteps::raisedToCoarseStep(2.55), 2.55);
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleGoesToTheBidThenToMarketInEveryMode)
+{
+    executor.set(&Values::mode, Mode::off);
+    broker.setHolding(call, 3);
+    broker.setPriceStepCents(5);
+    broker.planNextOrder({.fills = {{3s, 1}}});
+    const auto entry = sell(4);
+    EXPECT_EQ(entry.detail, u"Limit $1.20 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    EXPECT_EQ(std::tie(entry.quantity, entry.price, entry.ok), std::tuple(3, 1.2, true));
+    EXPECT_EQ(notifier.posted.last(),
+              (Notifier::Notification{u"LIVE SELL · SPY 251121C00450000"_s, u"Sold 3/3 · Stop"_s}));
+    EXPECT_EQ(broker.holding(call), 0);
+}
+
+TEST_F(LiveOrderExecutorTest, SalesOfOneContractRunInTurn)
+{
+    broker.setHolding(call, 3);
+    broker.planNextOrder({.fills = {{.after = 5s}}});
+    for (int sale = 0; sale < 3; ++sale)
+        startSale(2);
+    clock.advance(1min);
+    ASSERT_EQ(executor.log().size(), 3);
+    EXPECT_EQ(executor.log()[2].detail, u"Limit $1.23 filled 2/2 · Stop"_s);
+    EXPECT_EQ(executor.log()[1].detail, u"Limit $1.23 filled 1/1 · Stop"_s);
+    EXPECT_EQ(executor.log()[0].detail, u"Account holds 0 — nothing to sell (Stop)"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleThatLeavesContractsBehindSaysSo)
+{
+    broker.setHolding(call, 3);
+    broker.planNextOrder({.endsAs = u"Rejected"_s});
+    broker.planNextOrder({.fills = {{.quantity = 1}}});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 0/3 (Rejected) · market 1/3 (Cancelled) · Stop"_s);
+
+    broker.script({.target = u"/positions"_s, .reply = Reply{500, "down"}});
+    EXPECT_EQ(sell(2).detail, u"SELL FAILED — check Tastytrade now: HTTP 500: down · Stop"_s);
+    EXPECT_TRUE(notifier.posted.last().critical);
+    broker.refuseNextOrder(u"Halted"_s);
+    EXPECT_THAT(sell(2).detail, HasText("Halted"));
+
+    broker.clearRequests();
+    gate.setForcedPause(true);
+    EXPECT_EQ(sell(2).detail, TradingGate::viewOnlyText + u" (Stop)"_s);
+    EXPECT_TRUE(broker.requests().isEmpty());
+    EXPECT_TRUE(notifier.posted.last().critical);
+    EXPECT_EQ(notifier.titles().replaceInStrings(u" · SPY 251121C00450000", u"").join(u", "),
+              u"LIVE SELL INCOMPLETE, LIVE SELL FAILED, LIVE SELL FAILED, LIVE SELL NOT SENT"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAsUnknown)
+{
+    struct Case {
+        const char* name;
+        Plan plan;
+        std::optional<Fault> fault;
+        /// Of an order for 3: what must be seen to have filled.
+        qint64 filled = 0;
+        bool unknown = false;
+    };
+    const Plan fillsSoon{.fills = {{.after = 5s}}};
+    const Plan fillsOne{.fills = {{2s, 1}}};
+    const auto placement = [this](Reply reply) {
+        return Fault{.method = "POST", .target = orders, .reply = reply, .takesEffect = true};
+    };
+    const auto failing = [this](const char* method, int status, int times, int skip = 0) {
+        return Fault{.method = method, .target = orders, .skip = skip, .times = times, .reply = Reply{status}};
+    };
+    const Case cases[] = {
+        {"reply lost", fillsSoon, Fault{.method = "POST", .target = orders, .drop = true, .takesEffect = true}, 0, true},
+        {"reply too late", fillsSoon, Fault{.method = "POST", .target = orders, .delay = 1min}, 0, true},
+        {"5xx that speaks of ticks", fillsSoon, placement({500, "tick service down"}), 0, true},
+        {"reply garbled", fillsSoon, placement({201, "{"}), 0, true},
+        {"reply without an id", fillsSoon, placement({201, R"({"data":{"order":{}}})"}), 0, true},
+        {"fills attached late", {.fills = {{}}, .attachDelay = 1s}, {}, 3},
+        {"fills never attached", {.fills = {{}}, .attachDelay = StandInOrderBook::never}, {}, 3},
+        {"partial fill", fillsOne, {}, 1},
+        {"partially removed", {.fills = {{0s, 2}}, .endsAs = u"Partially Removed"_s, .endsAfter = 3s}, {}, 2},
+        {"fill during a slow cancel", {.fillOnCancel = 2, .cancelDelay = 8s}, {}, 2},
+        {"422 on the cancel", {.fillOnCancel = 3}, {}, 3},
+        {"429 on polls", fillsSoon, failing("GET", 429, 8), 3},
+        {"500 on polls", fillsOne, failing("GET", 500, 8), 1},
+        {"cancel fails twice", fillsOne, failing("DELETE", 500, 2), 1},
+        {"cancel always fails", fillsOne, failing("DELETE", 500, always), 1, true},
+        {"cancel never ends", {.cancelDelay = StandInOrderBook::never}, {}, 0, true},
+        {"polls stop after a fill", fillsOne, failing("GET", 500, always, 4), 1, true},
+        {"polls never work", fillsOne, failing("GET", 500, always), 0, true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto begin = [&](qint64 held) {
+            beginCase(held);
+            broker.planNextOrder(each.plan);
+            if (each.fault)
+                broker.script(*each.fault);
+        };
+
+        begin(0);
+        const auto bought = buy(3, 1.5);
+        EXPECT_EQ(bought.quantity, each.filled);
+        EXPECT_EQ(bought.uncertain, each.unknown);
+        EXPECT_EQ(alertedUnknown(), each.unknown);
+        EXPECT_EQ(ordersSent(), 1);
+        const bool wasFollowed = !broker.requests("GET", orders).isEmpty();
+        EXPECT_TRUE(!each.unknown || !wasFollowed || !broker.requests("DELETE").isEmpty());
+        EXPECT_TRUE(each.unknown || holdingOnceAllHasFilled() == each.filled);
+
+        // The account holds more than is to be sold, so the broker would not stop a sale of too many.
+        begin(10);
+        EXPECT_EQ(sell(3).ok, !each.unknown);
+        EXPECT_EQ(alertedUnknown(), each.unknown);
+        EXPECT_EQ(ordersSent(), each.unknown || each.filled == 3 ? 1 : 2);
+        EXPECT_TRUE(each.unknown ? holdingOnceAllHasFilled() >= 7 : holdingOnceAllHasFilled() == 7);
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAsked)
+{
+    QRandomGenerator random(20251117);
+    const auto upTo = [&random](int most) { return random.bounded(most + 1); };
+    const auto within = [&](int seconds) { return Duration(upTo(seconds * 1000)); };
+    const auto randomPlan = [&] {
+        Plan plan{.attachDelay = within(3), .fillOnCancel = upTo(2), .cancelDelay = within(12)};
+        for (Duration at = within(4); upTo(2) > 0; at += within(6))
+            plan.fills.append({at, 1 + upTo(2)});
+        if (upTo(5) == 0) {
+            plan.endsAs = std::array{u"Rejected"_s, u"Expired"_s, u"Partially Removed"_s}[upTo(2)];
+            plan.endsAfter = within(8);
+        }
+        return plan;
+    };
+    const auto randomFault = [&] {
+        Fault fault{.method = std::array{"POST", "GET", "GET", "DELETE"}[upTo(3)], .target = u"/accounts/"_s};
+        fault.skip = upTo(fault.method == "GET" ? 6 : 1);
+        fault.times = fault.method == "POST" ? 1 : 1 + upTo(12);
+        const int status = std::array{0, 200, 401, 422, 429, 500}[upTo(5)];
+        fault.drop = status == 0;
+        if (status != 0)
+            fault.reply = Reply{status, "bad increment"};
+        // A 4xx is the broker's word that it did nothing.
+        fault.takesEffect = status / 100 != 4 && upTo(1) == 0;
+        return fault;
+    };
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    executor.set(&Values::exitTimeoutSeconds, 5);
+
+    constexpr int rounds = 120;
+    constexpr qint64 held = 20;
+    int unknowns = 0;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        beginCase(held);
+        broker.planNextOrder(randomPlan());
+        broker.planNextOrder(randomPlan());
+        for (int faults = upTo(2); faults > 0; --faults)
+            broker.script(randomFault());
+
+        const qint64 asked = 1 + upTo(4);
+        const bool buys = round % 2 == 0;
+        const qint64 booked = buys ? buy(asked, 1.23).quantity : sell(asked).quantity;
+        const qint64 traded = (holdingOnceAllHasFilled() - held) * (buys ? 1 : -1);
+        ASSERT_LE(traded, asked) << latestDetail();
+        if (alertedUnknown())
+            ++unknowns;
+        else if (latestDetail().startsWith(u"SELL FAILED"))
+            ASSERT_TRUE(notifier.posted.last().critical);
+        else
+            ASSERT_EQ(booked, traded) << latestDetail();
+    }
+    EXPECT_GT(unknowns, 5);
+    EXPECT_LT(unknowns, rounds / 2);
+}
+
+} // namespace
+} // namespace corvantine
