@@ -46,9 +46,9 @@ TEST(BrokerReplies, ReadsNumbersFromNumbersOrTextsAndAnythingElseAsAbsent)
 TEST(BrokerReplies, TakesTheMidFromTheQuoteThenTheMarkThenTheLastPrice)
 {
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {R"("bid":1,"ask":1.5,"mark":9)", 1.25},  {R"("bid":0,"ask":0.05,"mark":0.03)", 0.03},
-        {R"("bid":1,"mark":0,"last":2)", 0.0},    {R"("bid":0,"ask":0,"last":0.9)", 0.9},
-        {R"("bid":0,"ask":0)", std::nullopt},     {R"("bid":1e308,"ask":1e308)", std::nullopt},
+        {R"("bid":1,"ask":1.5,"mark":9)", 1.25}, {R"("bid":0,"ask":0.05,"mark":0.03)", 0.03},
+        {R"("bid":1,"mark":0,"last":2)", 0.0},   {R"("bid":0,"ask":0,"last":0.9)", 0.9},
+        {R"("bid":0,"ask":0)", std::nullopt},    {R"("bid":1e308,"ask":1e308)", std::nullopt},
     };
     for (const auto& [prices, mid] : cases) {
         const QByteArray body = itemsBody(R"({"symbol":"SPY"},{"symbol":"SPY251121C00450000",)"_ba + prices + "}");
@@ -65,7 +65,8 @@ TEST(BrokerReplies, AChainKeepsEveryExpirationAndSkipsStrikesWithoutAPrice)
     const QByteArray body = itemsBody(R"({"expirations":[
         {"expiration-date":"2025-11-21","strikes":[{"strike-price":""},{"strike-price":"2.5","call":"C"},{}]},
         {"expiration-date":"soon","strikes":[]}]},{"underlying-symbol":"OTHER","expirations":[]})");
-    const RawChain expected{u"BRK/B"_s, {{u"2025-11-21"_s, 3, {{.strike = 2.5, .callSymbol = u"C"_s}}}, {u"soon"_s, -1}}};
+    const RawChain expected{u"BRK/B"_s,
+                            {{u"2025-11-21"_s, 3, {{.strike = 2.5, .callSymbol = u"C"_s}}}, {u"soon"_s, -1}}};
     EXPECT_EQ(BrokerReplies::nestedChain(body, u"BRK/B"_s, replyTime()), expected);
     EXPECT_EQ(replyFailure([] { BrokerReplies::nestedChain(itemsBody({}), {}, replyTime()); }),
               u"Missing field: option-chain root"_s);
@@ -90,7 +91,9 @@ TEST(BrokerReplies, CountsOnlyLongRowsOfTheSymbolAndFillsWithAPrice)
     EXPECT_EQ(BrokerReplies::longQuantity(itemsBody(R"(
         {"symbol":"X","quantity":2,"quantity-direction":"Long"},{"symbol":"X","quantity":"3","quantity-direction":"Long"},
         {"symbol":"X","quantity":5,"quantity-direction":"Short"},{"symbol":"X","quantity":1,"quantity-direction":"long"},
-        {"symbol":"Y","quantity":7,"quantity-direction":"Long"})"), u"X"_s), 5);
+        {"symbol":"Y","quantity":7,"quantity-direction":"Long"})"),
+                                          u"X"_s),
+              5);
 
     const OrderState state = BrokerReplies::orderState(R"({"data":{"status":"Live","legs":[
         {"fills":[{"quantity":1,"fill-price":"2.00"},{"quantity":9}]},{},{"fills":[{"quantity":"3","fill-price":3}]}]}})");

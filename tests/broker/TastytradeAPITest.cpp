@@ -114,7 +114,8 @@ TEST_F(TastytradeAPITest, FetchesQuotesMetricsChainsAndOptions)
     const MarketMetrics metrics{u"SPY"_s, 0.1, 0.2, 0.3, 1.1, 4, u"2025-12-01"_s, u"AMC"_s};
     const RawChain chain{u"BRK/B"_s, {{u"2025-11-21"_s, 4, {{452.5, u"c"_s, u"p"_s, u".c"_s, u".p"_s}}}}};
     const OptionContract option{
-        call, u"SPY"_s, u"2025-11-21"_s, 3, 450, SignalDirection::call, 1, 1.5, 1.1, 1.25, 1520, 76, 0.2, 0.3, 0.4, -0.5, 0.6};
+        call, u"SPY"_s, u"2025-11-21"_s, 3, 450, SignalDirection::call, 1, 1.5, 1.1, 1.25, 1520, 76, 0.2, 0.3, 0.4,
+        -0.5, 0.6};
     broker.setQuote(quote);
     broker.setMetrics(metrics);
     broker.setChain(chain);
@@ -180,7 +181,8 @@ TEST_F(TastytradeAPITest, ChecksPlacesReadsAndCancelsOrders)
     EXPECT_FALSE(await(api.getOrderState(account, id)).isFinal());
     await(api.cancelOrder(account, id));
     const OrderState state = await(api.getOrderState(account, id));
-    EXPECT_EQ(std::tie(state.status, state.filledQuantity, state.averageFillPrice), std::tuple(u"Cancelled"_s, 1, 1.45));
+    EXPECT_EQ(std::tie(state.status, state.filledQuantity, state.averageFillPrice),
+              std::tuple(u"Cancelled"_s, 1, 1.45));
     EXPECT_NO_THROW(await(api.cancelOrder(account, id)));
     EXPECT_EQ(failureOf(api.cancelOrder(account, id + 1)), u"HTTP 404: Not found"_s);
 

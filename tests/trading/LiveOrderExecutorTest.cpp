@@ -41,7 +41,10 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
     }
 
     LiveOrderExecutor relaunched() { return {api, storage, clock, gate, notifications}; }
-    LiveOrderExecutor::BuyOutcome buy(qint64 quantity, double limit) { return await(executor.buy(call, quantity, limit)); }
+    LiveOrderExecutor::BuyOutcome buy(qint64 quantity, double limit)
+    {
+        return await(executor.buy(call, quantity, limit));
+    }
 
     void startSale(qint64 quantity) { executor.sell(StandInBroker::account, call, quantity, 1.23, 1.5, u"Stop"_s); }
     /// Runs a sale to its log entry.
@@ -103,7 +106,8 @@ TEST_F(LiveOrderExecutorTest, KeepsItsSettingsAndLogPrivatelyButNeverStartsLive)
 TEST_F(LiveOrderExecutorTest, TheLogKeepsTheNewest300Entries)
 {
     buy(1, 1.5);
-    ASSERT_TRUE(storage.save(LiveOrderExecutor::logFileName, QList<LiveOrderExecutor::LogEntry>(300, executor.log().first())));
+    ASSERT_TRUE(
+        storage.save(LiveOrderExecutor::logFileName, QList<LiveOrderExecutor::LogEntry>(300, executor.log().first())));
     LiveOrderExecutor next = relaunched();
     next.set(&Values::mode, Mode::dryRun);
     await(next.buy(call, 1, 1.5));
@@ -276,7 +280,8 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         return Fault{.method = method, .target = orders, .skip = skip, .times = times, .reply = Reply{status}};
     };
     const Case cases[] = {
-        {"reply lost", fillsSoon, Fault{.method = "POST", .target = orders, .drop = true, .takesEffect = true}, 0, true},
+        {"reply lost", fillsSoon, Fault{.method = "POST", .target = orders, .drop = true, .takesEffect = true}, 0,
+         true},
         {"reply too late", fillsSoon, Fault{.method = "POST", .target = orders, .delay = 1min}, 0, true},
         {"5xx that speaks of ticks", fillsSoon, placement({500, "tick service down"}), 0, true},
         {"reply garbled", fillsSoon, placement({201, "{"}), 0, true},
