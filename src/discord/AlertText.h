@@ -1,0 +1,75 @@
+#pragma once
+
+#include "market/SignalDirection.h"
+
+#include <QDate>
+#include <QSet>
+#include <QStringList>
+
+#include <optional>
+
+namespace corvantine {
+
+/// Tickers in upper case.
+using TickerSet = QSet<QString>;
+
+/// A set of words, written with blanks between them.
+class WordSet
+{
+public:
+    explicit WordSet(QStringView words);
+    bool contains(const QString& word) const { return m_words.contains(word); }
+
+private:
+    QSet<QString> m_words;
+};
+
+/// A chat message cut into words, numbers and dates, with Discord's markup gone: what both alert parsers read.
+class AlertText
+{
+public:
+    struct Token {
+        enum class Kind { word, ticker, side, number, date };
+
+        Kind kind = Kind::word;
+        /// In lower case: the word ("@" is one), the unit after a number ("c", "x", "%"), or a date as "m/d[/y]".
+        QString text;
+        double value = 0;
+        /// Written with a `$` in front.
+        bool dollar = false;
+        /// Sentences, lines and what commas or dashes set apart are numbered from 0.
+        int clause = 0;
+
+        std::optional<SignalDirection> side() const;
+    };
+
+    /// A message that is longer than Discord allows has no tokens.
+    AlertText(const QString& message, const TickerSet& knownTickers);
+
+    const QList<Token>& tokens() const { return m_tokens; }
+    /// The word at an index; empty for any other token, and past either end.
+    QString wordAt(qsizetype index) const;
+    bool hasAnyOf(const WordSet& words) const;
+
+    /// Where the ticker first stands. Nothing unless the message names exactly one.
+    std::optional<qsizetype> tickerIndex() const;
+    /// The sides that are named, each once.
+    QList<SignalDirection> sides() const;
+    /// The first price after an `@` that is not a stop's or a target's.
+    std::optional<qsizetype> premiumIndex() const;
+
+    /// A question, a negation, a condition, a plan or a trade that we cannot copy: neither an entry nor an exit.
+    bool isDoubtful() const;
+    /// Whether the clause of the token at `index` holds no word but `allowed` ones and mere filling. With
+    /// `Reach::before`, what follows the token is free.
+    enum class Reach { before, whole };
+    bool isPlainClause(qsizetype index, const WordSet& allowed, Reach reach) const;
+
+private:
+    void append(Token token);
+
+    QList<Token> m_tokens;
+    bool m_questionedOrStruck = false;
+};
+
+} // namespace corvantine
