@@ -15,7 +15,7 @@ using AlertToken = AlertText::Token;
 constexpr qsizetype longestMessage = 4000;
 
 const WordSet doubtWords(u"not no never nope dont didnt wont cant isnt wasnt arent havent shouldnt wouldnt couldnt "
-                         "cancel cancelled canceled ignore avoid "
+                         "cancel cancelled canceled ignore avoid paper "
                          "if when unless until till once will ill would could should shoulda might may maybe probably "
                          "gonna going wanna want plan planning thinking considering looking watch watching watchlist "
                          "eyeing wait waiting ready soon later almost wish hope hoping yesterday ago "
@@ -171,8 +171,9 @@ QString AlertText::wordAt(qsizetype index) const
 
 bool AlertText::hasAnyOf(const WordSet& words) const
 {
-    return std::ranges::any_of(
-        m_tokens, [&words](const Token& token) { return token.kind == Token::Kind::word && words.contains(token.text); });
+    return std::ranges::any_of(m_tokens, [&words](const Token& token) {
+        return token.kind == Token::Kind::word && words.contains(token.text);
+    });
 }
 
 std::optional<qsizetype> AlertText::tickerIndex() const

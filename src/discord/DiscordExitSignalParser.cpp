@@ -77,7 +77,8 @@ bool readsAsAnExit(const AlertText& text, FoundPhrase found, qsizetype tickerInd
             return false;
     }
 
-    const bool leads = found.index < tickerIndex && text.tokens()[found.index].clause == text.tokens()[tickerIndex].clause;
+    const bool leads =
+        found.index < tickerIndex && text.tokens()[found.index].clause == text.tokens()[tickerIndex].clause;
     const bool sellsToClose = text.wordAt(found.index + 1) == u"to" && text.wordAt(found.index + 2) == u"close";
     if (found.phrase->use == ExitPhrase::Use::command && text.hasAnyOf(levels) && !sellsToClose)
         return false;

@@ -56,44 +56,25 @@ bool agree(std::optional<T>& figure, const T& value)
     return std::exchange(figure, value).value_or(value) == value;
 }
 
-/// False when the figures contradict each other, or one may be a strike or an expiration that was not understood.
-bool readFigures(const AlertText& text, qsizetype tickerIndex, QDate today, ParsedEntry& entry)
+/// False when it contradicts an earlier figure.
+bool readNumber(const AlertText& text, qsizetype index, QDate today, DiscordSignalParser::Figures& figures)
 {
     static const WordSet sizeUnits(u"x contract contracts con cons");
-    static const WordSet sizeWords(u"size position pos");
-    const auto premiumIndex = text.premiumIndex();
-    bool strayNumber = false;
-    for (qsizetype index = 0; index < text.tokens().size(); ++index) {
-        const AlertText::Token& token = text.tokens()[index];
-        if (token.kind == TokenKind::date && !sizeWords.contains(text.wordAt(index + 1))) {
-            const QDate date = alertDate(token.text, today);
-            if (!date.isValid() || !agree(entry.expiration, date))
-                return false;
-        }
-        if (token.kind != TokenKind::number)
-            continue;
+    const AlertText::Token& token = text.tokens()[index];
+    if (token.side())
+        return token.value > 0 && agree(figures.strike, token.value);
+    if (token.text == u"dte" && token.value == 0)
+        return agree(figures.expiration, today);
 
-        const bool countsTheTicker = token.text.isEmpty() && index + 1 == tickerIndex && !token.dollar;
-        if (index == premiumIndex) {
-            entry.premium = token.value;
-        } else if (token.side()) {
-            if (token.value <= 0 || !agree(entry.strike, token.value))
-                return false;
-        } else if (token.text == u"dte" && token.value == 0) {
-            if (!agree(entry.expiration, today))
-                return false;
-        } else if ((sizeUnits.contains(token.text) || countsTheTicker) && token.value >= 1
-                   && token.value <= largestQuantity) {
-            entry.quantity = saturatingInteger(token.value);
-        } else {
-            strayNumber = true;
-        }
-    }
-    const bool vague = text.hasAnyOf(vagueExpirations) || std::ranges::any_of(text.tokens(), [](const auto& token) {
-                           return token.kind == TokenKind::number && !token.text.isEmpty() && !token.side()
-                                  && !sizeUnits.contains(token.text) && token.text != u"%";
-                       });
-    return (entry.strike || !strayNumber) && (entry.expiration || !vague);
+    const bool countsTheTicker = token.text.isEmpty() && !token.dollar && index + 1 < text.tokens().size()
+                                 && text.tokens()[index + 1].kind == TokenKind::ticker;
+    if ((sizeUnits.contains(token.text) || countsTheTicker) && token.value >= 1 && token.value <= largestQuantity)
+        figures.quantity = saturatingInteger(token.value);
+    else if (token.text.isEmpty() || token.text == u"%")
+        figures.hasUnreadNumber = true;
+    else // "3dte", "21st", "2w"
+        figures.hasUnreadNumber = figures.hasUnreadExpiration = true;
+    return true;
 }
 
 /// After a buying word anything may follow the ticker. Without one, its clause must be the contract and no more.
@@ -133,6 +114,27 @@ bool DiscordSignalParser::mayBeEntry(const AlertText& text)
            && !reportsAGain(text) && !DiscordExitSignalParser::speaksOfSelling(text);
 }
 
+std::optional<DiscordSignalParser::Figures> DiscordSignalParser::statedFigures(const AlertText& text, QDate today)
+{
+    static const WordSet sizeWords(u"size position pos");
+    Figures figures{.hasUnreadExpiration = text.hasAnyOf(vagueExpirations)};
+    const auto premiumIndex = text.premiumIndex();
+    for (qsizetype index = 0; index < text.tokens().size(); ++index) {
+        const AlertText::Token& token = text.tokens()[index];
+        if (index == premiumIndex) {
+            figures.premium = token.value;
+        } else if (token.kind == TokenKind::number) {
+            if (!readNumber(text, index, today, figures))
+                return std::nullopt;
+        } else if (token.kind == TokenKind::date && !sizeWords.contains(text.wordAt(index + 1))) {
+            const QDate date = alertDate(token.text, today);
+            if (!date.isValid() || !agree(figures.expiration, date))
+                return std::nullopt;
+        }
+    }
+    return figures;
+}
+
 std::optional<ParsedEntry> DiscordSignalParser::parse(const QString& message, const TickerSet& knownTickers,
                                                       QDate today)
 {
@@ -141,11 +143,21 @@ std::optional<ParsedEntry> DiscordSignalParser::parse(const QString& message, co
         return std::nullopt;
 
     const qsizetype tickerIndex = *text.tickerIndex();
-    const AlertText::Token& ticker = text.tokens()[tickerIndex];
-    ParsedEntry entry{
-        .ticker = ticker.text.toUpper(), .writtenWithDollar = ticker.dollar, .direction = text.sides().first()};
-    if (!readsAsAnOrder(text, tickerIndex) || !readFigures(text, tickerIndex, today, entry))
+    const auto figures = statedFigures(text, today);
+    if (!figures || !readsAsAnOrder(text, tickerIndex))
         return std::nullopt;
+    // Buying would put the nearest strike or expiration in the place of one that was named.
+    if ((!figures->strike && figures->hasUnreadNumber) || (!figures->expiration && figures->hasUnreadExpiration))
+        return std::nullopt;
+
+    const AlertText::Token& ticker = text.tokens()[tickerIndex];
+    ParsedEntry entry{.ticker = ticker.text.toUpper(),
+                      .writtenWithDollar = ticker.dollar,
+                      .direction = text.sides().first(),
+                      .strike = figures->strike,
+                      .expiration = figures->expiration,
+                      .premium = figures->premium,
+                      .quantity = figures->quantity};
     for (qsizetype index = 0; index < text.tokens().size() && !entry.conviction; ++index) {
         if (convictionWords.contains(text.wordAt(index)))
             entry.conviction = text.wordAt(index);

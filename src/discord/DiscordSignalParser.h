@@ -31,5 +31,19 @@ std::optional<ParsedEntry> parse(const QString& message, const TickerSet& knownT
 /// Whether a message names one ticker and holds nothing that rules an entry out, whatever its form.
 bool mayBeEntry(const AlertText& text);
 
+struct Figures {
+    std::optional<double> strike;
+    std::optional<QDate> expiration;
+    std::optional<double> premium;
+    std::optional<qint64> quantity;
+    /// A number whose meaning is not known, and which might be the strike.
+    bool hasUnreadNumber = false;
+    /// An expiration without a date, such as "next week".
+    bool hasUnreadExpiration = false;
+};
+
+/// Nothing when they contradict each other, or a date does not exist.
+std::optional<Figures> statedFigures(const AlertText& text, QDate today);
+
 } // namespace DiscordSignalParser
 } // namespace corvantine

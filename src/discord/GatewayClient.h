@@ -41,6 +41,7 @@ public:
     bool isDown() const { return m_state == State::disconnected || m_state == State::error; }
     /// Why the latest connection ended. Cleared when the next is ready.
     const std::optional<QString>& lastError() const { return m_lastError; }
+    bool isReconnectPending() const { return m_reconnect.isActive(); }
     bool halted() const { return m_halted; }
 
     /// Connects now, unless halted or not down.

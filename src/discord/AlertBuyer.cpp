@@ -1,0 +1,249 @@
+#include "discord/AlertBuyer.h"
+
+#include "broker/TastytradeAPI.h"
+#include "core/Dates.h"
+#include "core/Text.h"
+#include "discord/AlertContract.h"
+#include "market/TastyFees.h"
+#include "trading/ConfidenceSizing.h"
+#include "trading/LiveOrderExecutor.h"
+#include "trading/PaperAccount.h"
+#include "trading/PaperPositions.h"
+#include "trading/TradingGate.h"
+
+#include <algorithm>
+
+namespace corvantine {
+namespace {
+
+constexpr qsizetype longestQuotedAlert = 300;
+
+PaperBuy copyOf(const DetectedSignal& alert, const OptionContract& contract, bool autoBought)
+{
+    return {
+        .ticker = alert.ticker,
+        .contract = contract,
+        .thesis = qformat("Discord alert from {}: {}", alert.authorName.value_or(u"an unnamed author"_s),
+                          firstCharacters(alert.sourceText, longestQuotedAlert)),
+        .stopPlan = u"Follows the alerter's stop"_s,
+        .takeProfitPlan = u"Follows the alerter's trims and close"_s,
+        .score = alert.confidence,
+        .autoBought = autoBought,
+        .autoManageEnabled = false,
+        .strategy = ManageStrategy::runner,
+    };
+}
+
+double paperPrice(const OptionContract& contract)
+{
+    return contract.mid > 0.0 ? *contract.mid : *contract.ask;
+}
+
+} // namespace
+
+AlertBuyer::AlertBuyer(const MonitorServices& services, const MonitorPrefs& prefs)
+    : m_services(services)
+    , m_prefs(prefs)
+    , m_dedupe(services.storage, services.clock)
+{}
+
+Task<AlertBuyer::Result> AlertBuyer::buy(DetectedSignal alert, bool manual)
+{
+    m_buys.insert(alert.id, {.alert = alert, .manual = manual});
+    return conclude(alert.id, open(alert));
+}
+
+Task<AlertBuyer::Result> AlertBuyer::topUp(DetectedSignal alert, int earlierConfidence)
+{
+    m_buys.insert(alert.id, {.alert = alert});
+    return conclude(alert.id, addTo(alert, earlierConfidence));
+}
+
+void AlertBuyer::noteExit(const ParsedExit& exit, const std::optional<QString>& messageId)
+{
+    for (Buy& buy : m_buys) {
+        if (exit.ticker == buy.alert.ticker && exit.direction.value_or(buy.alert.direction) == buy.alert.direction)
+            buy.exits.append({exit, messageId});
+    }
+}
+
+Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
+{
+    Result result;
+    try {
+        result = co_await work;
+    } catch (const Error& error) {
+        result.detail = error.message();
+    }
+
+    const Buy buy = m_buys.take(alertId);
+    if (!result.bought) {
+        m_dedupe.release(buy.claims);
+        co_return result;
+    }
+    for (const auto& [exit, messageId] : buy.exits)
+        m_services.positions.handleDiscordExit(exit, false, messageId);
+    co_return result;
+}
+
+Task<AlertBuyer::Result> AlertBuyer::open(DetectedSignal alert)
+{
+    const auto mode = m_services.executor.mode();
+    claim(alert);
+    const OptionContract contract = co_await resolve(alert);
+    checkStillWanted(alert.id);
+    if (mode != m_services.executor.mode())
+        throw Error(u"The order mode was changed while the contract was looked up"_s);
+
+    // Alerts that name different things may still mean one contract.
+    if (!alert.strike || !alert.expiration) {
+        DetectedSignal resolved = alert;
+        resolved.strike = contract.strike;
+        resolved.expiration = contract.expiration;
+        claim(resolved);
+    }
+
+    PaperBuy buy = copyOf(alert, contract, m_prefs.autoBuyEnabled);
+    const bool ordered = m_services.executor.isActive();
+    buy.entryPrice = ordered ? AlertContract::limitFor(*contract.ask) : paperPrice(contract);
+    buy.quantity = ordered ? m_services.executor.quantityForLimit(buy.entryPrice)
+                           : withinCash(paperSize(alert.confidence, buy.entryPrice), buy.entryPrice);
+    if (buy.quantity < 1) {
+        const double cost = buy.entryPrice * sharesPerContract;
+        throw Error(ordered ? qformat("One contract costs ${:.0f}, over the budget of ${:.0f} per trade", cost,
+                                      m_services.executor.values().maxDollarsPerTrade)
+                            : qformat("One contract costs ${:.0f}, over {:.0f}% of the paper account", cost,
+                                      ConfidenceSizing::hardCapFraction * 100));
+    }
+    passGate(alert, contract, buy.quantity, buy.entryPrice);
+    if (!ordered)
+        co_return record(buy, u"Paper"_s);
+    co_return co_await order(alert.id, buy);
+}
+
+Task<AlertBuyer::Result> AlertBuyer::order(QUuid alertId, PaperBuy buy)
+{
+    using Kind = LiveOrderExecutor::BuyOutcome::Kind;
+    m_buys[alertId].ordered = buy.toPosition(m_services.clock.now());
+    // From here on the broker may have the order, so the claims stand whatever happens.
+    m_buys[alertId].claims.clear();
+    const auto outcome = co_await m_services.executor.buy(buy.contract.symbol, buy.quantity, buy.entryPrice);
+    if (outcome.kind == Kind::failed)
+        throw Error(outcome.message);
+
+    buy.quantity = outcome.quantity;
+    if (outcome.kind == Kind::dryRunAccepted)
+        co_return record(buy, u"DRY RUN"_s);
+    buy.entryPrice = outcome.price;
+    buy.liveAccount = outcome.account;
+    Result result = record(buy, u"LIVE"_s);
+    if (outcome.uncertain)
+        result.detail += u" · more may have filled: check the broker"_s;
+    co_return result;
+}
+
+Task<AlertBuyer::Result> AlertBuyer::addTo(DetectedSignal alert, int earlierConfidence)
+{
+    const OptionContract contract = co_await quote(alert.contractSymbol.value_or(QString()));
+    checkStillWanted(alert.id);
+    const double price = paperPrice(contract);
+    const qint64 quantity = withinCash(paperSize(alert.confidence, price) - paperSize(earlierConfidence, price), price);
+    if (quantity < 1)
+        throw Error(u"The higher tier earns no further contract"_s);
+
+    passGate(alert, contract, quantity, price);
+    const QString reason = qformat("Re-alert lifted confidence from {} to {}", earlierConfidence, alert.confidence);
+    if (const TradeResult added = m_services.positions.topUp(contract.symbol, quantity, price, reason); !added)
+        throw Error(added.error);
+    co_return Result{true, qformat("Sized up ×{} @ ${:.2f}", quantity, price), contract.symbol};
+}
+
+Task<OptionContract> AlertBuyer::resolve(DetectedSignal alert)
+{
+    std::optional<double> spot;
+    if (!alert.strike) {
+        const QStringList symbols{alert.ticker};
+        const auto quotes = co_await m_services.api.getEquityQuotes(symbols);
+        spot = quotes.value(0).last;
+    }
+    const RawChain chain = co_await m_services.api.getNestedOptionChain(alert.ticker);
+    const QDate today = Dates::wallTime(m_services.clock.now(), Dates::newYork()).date;
+    co_return co_await quote(AlertContract::choose(alert, chain, spot, today));
+}
+
+Task<OptionContract> AlertBuyer::quote(QString symbol)
+{
+    const QStringList symbols{symbol};
+    const auto contracts = co_await m_services.api.getOptionMarketData(symbols);
+    const auto found = std::ranges::find(contracts, symbol, &OptionContract::symbol);
+    if (found == contracts.end() || !(found->ask > 0.0))
+        throw Error(qformat("No ask is quoted for {}", symbol.simplified()));
+    co_return *found;
+}
+
+void AlertBuyer::claim(const DetectedSignal& alert)
+{
+    const QString key = qformat("{}|{}|{}|{}", alert.ticker, toText(alert.direction), alert.strike.value_or(0),
+                                alert.expiration.value_or(QString()));
+    m_dedupe.claim(key);
+    m_buys[alert.id].claims.append(key);
+}
+
+void AlertBuyer::checkStillWanted(const QUuid& alertId) const
+{
+    const Buy buy = m_buys.value(alertId);
+    if (!m_services.gate.allowsTrading())
+        throw Error(TradingGate::viewOnlyText);
+    if (!buy.manual && !m_prefs.autoBuyEnabled)
+        throw Error(u"Auto-buy was switched off before the order was sent"_s);
+    if (!buy.exits.isEmpty())
+        throw Error(u"The alerter sold before the order was sent"_s);
+}
+
+void AlertBuyer::passGate(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity, double price)
+{
+    QList<PaperPosition> book = m_services.positions.positions();
+    for (const Buy& buy : std::as_const(m_buys)) {
+        if (buy.ordered)
+            book.append(*buy.ordered);
+    }
+    const MonitorRiskGate::Entry entry{
+        .ticker = alert.ticker,
+        .contract = contract,
+        .cost = price * sharesPerContract * static_cast<double>(quantity),
+        .alertPremium = alert.alertPremium,
+        .confidence = alert.confidence,
+        .manual = m_buys.value(alert.id).manual,
+        .topUp = alert.outcome == DetectedSignal::Outcome::bought,
+    };
+    const auto refusal = MonitorRiskGate::refusal(m_prefs.riskLimits, entry, book, m_services.clock.now());
+    Q_EMIT decided(alert, !refusal,
+                   refusal.value_or(qformat("Within all limits: ×{} at ask {:.2f}", quantity, *contract.ask)));
+    if (refusal)
+        throw Error(u"Risk gate: "_s + *refusal);
+}
+
+qint64 AlertBuyer::withinCash(qint64 quantity, double price) const
+{
+    const double cash = m_services.positions.availableCash(m_services.account.values().startingBalance);
+    const qint64 affordable = TastyFees::maxAffordableQuantity(cash, price);
+    if (affordable < 1)
+        throw Error(qformat("Not enough paper cash (${:.0f}) for one contract", cash));
+    return std::min(quantity, affordable);
+}
+
+qint64 AlertBuyer::paperSize(int confidence, double price) const
+{
+    return ConfidenceSizing::contracts(confidence, m_services.account.computeStats(m_services.positions).currentEquity,
+                                       price);
+}
+
+AlertBuyer::Result AlertBuyer::record(const PaperBuy& buy, const QString& how)
+{
+    if (const TradeResult opened = m_services.positions.fakeBuy(buy); !opened)
+        throw Error(opened.error);
+    return {true, qformat("{} · {} ×{} @ ${:.2f}", how, buy.contract.symbol.simplified(), buy.quantity, buy.entryPrice),
+            buy.contract.symbol};
+}
+
+} // namespace corvantine

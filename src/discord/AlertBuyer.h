@@ -1,0 +1,75 @@
+#pragma once
+
+#include "discord/ContractDedupe.h"
+#include "discord/DetectedSignal.h"
+#include "discord/MonitorPrefs.h"
+#include "discord/MonitorServices.h"
+#include "trading/PaperBuy.h"
+#include "trading/ParsedExit.h"
+
+namespace corvantine {
+
+/// Turns an alert into a position: contract, size, risk gate, then the paper book or the live executor.
+/// One alert makes at most one order, and whatever may have changed during a wait is asked again before it is sent.
+class AlertBuyer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Result {
+        bool bought = false;
+        QString detail;
+        std::optional<QString> contractSymbol;
+    };
+
+    AlertBuyer(const MonitorServices& services, const MonitorPrefs& prefs);
+
+    bool isBuying(const QUuid& alertId) const { return m_buys.contains(alertId); }
+    /// Never throws. Not for an alert that isBuying().
+    Task<Result> buy(DetectedSignal alert, bool manual);
+    /// Adds to the paper position of a bought alert what its tier earns over that of `earlierConfidence`.
+    Task<Result> topUp(DetectedSignal alert, int earlierConfidence);
+    /// An exit that overtakes a buy stops it or, once the order is out, is applied to the fill.
+    void noteExit(const ParsedExit& exit, const std::optional<QString>& messageId);
+
+    ContractDedupe& dedupe() { return m_dedupe; }
+
+Q_SIGNALS:
+    /// The risk gate has let an alert pass or refused it.
+    void decided(const corvantine::DetectedSignal& alert, bool allowed, const QString& reason);
+
+private:
+    struct Buy {
+        DetectedSignal alert;
+        bool manual = false;
+        QStringList claims;
+        /// While the order is with the broker: what it would add to the book.
+        std::optional<PaperPosition> ordered;
+        QList<std::pair<ParsedExit, std::optional<QString>>> exits;
+    };
+
+    Task<Result> open(DetectedSignal alert);
+    Task<Result> addTo(DetectedSignal alert, int earlierConfidence);
+    Task<Result> order(QUuid alertId, PaperBuy buy);
+    Task<OptionContract> resolve(DetectedSignal alert);
+    Task<OptionContract> quote(QString symbol);
+    /// Awaits a buy's work, and then settles what it leaves behind.
+    Task<Result> conclude(QUuid alertId, Task<Result> work);
+
+    void claim(const DetectedSignal& alert);
+    /// These throw Error to refuse.
+    void checkStillWanted(const QUuid& alertId) const;
+    void passGate(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity, double price);
+    qint64 withinCash(qint64 quantity, double price) const;
+
+    qint64 paperSize(int confidence, double price) const;
+    Result record(const PaperBuy& buy, const QString& how);
+
+    const MonitorServices& m_services;
+    const MonitorPrefs& m_prefs;
+    ContractDedupe m_dedupe;
+    /// By alert.
+    QHash<QUuid, Buy> m_buys;
+};
+
+} // namespace corvantine
