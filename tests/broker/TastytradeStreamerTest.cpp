@@ -1,0 +1,121 @@
+#include "broker/TastytradeStreamer.h"
+
+#include "core/PrivateFiles.h"
+#include "standins/StandInDXLink.h"
+#include "support/Rig.h"
+
+namespace corvantine {
+namespace {
+
+struct TastytradeStreamerTest : testing::Test, Rig {
+    TastytradeStreamerTest()
+    {
+        QObject::connect(&streamer, &TastytradeStreamer::candleReceived, [this](const Candle& candle) { candles += candle; });
+        QObject::connect(&streamer, &TastytradeStreamer::quoteReceived, [this] { ++quotes; });
+        QObject::connect(&streamer, &TastytradeStreamer::errorReported, [this](const QString& text) { errors += text; });
+        QObject::connect(&streamer, &TastytradeStreamer::connectionLost, [this] { ++losses; });
+    }
+
+    void open(const QString& token = StandInDXLink::token)
+    {
+        streamer.connect(feed.url(), token, u"AAPL"_s);
+        clock.advance(200ms);
+    }
+
+    void receive(const QString& frame)
+    {
+        feed.broadcast(frame);
+        ManualClock::settle();
+    }
+
+    QString logPath() const { return storage.logsFolder() + u'/' + DXLog::fileName; }
+    QString logText() const { return QString::fromUtf8(PrivateFiles::read(logPath()).value()); }
+
+    StandInDXLink feed{clock};
+    QList<Candle> candles;
+    QStringList errors;
+    int quotes = 0;
+    int losses = 0;
+    TastytradeStreamer streamer{clock, storage.logsFolder()};
+};
+
+TEST_F(TastytradeStreamerTest, SubscribesToTicksAndAWeekOfCandles)
+{
+    open();
+    const auto subscriptions = feed.messages(u"FEED_SUBSCRIPTION"_s);
+    ASSERT_EQ(subscriptions.size(), 2);
+    EXPECT_EQ(Json::serialize(subscriptions[0]),
+              R"({"add":[{"symbol":"AAPL","type":"Quote"},{"symbol":"AAPL","type":"Trade"},)"
+              R"({"symbol":"AAPL","type":"Summary"}],"channel":3,"reset":true,"type":"FEED_SUBSCRIPTION"})");
+    EXPECT_EQ(Json::serialize(subscriptions[1]),
+              R"({"add":[{"fromTime":1762786800200,"symbol":"AAPL{=5m}","type":"Candle"}],)"
+              R"("channel":5,"reset":true,"type":"FEED_SUBSCRIPTION"})");
+
+    receive(uR"({"type":"AUTH_STATE","channel":0,"state":"AUTHORIZED"})"_s);
+    clock.advance(5s);
+    EXPECT_EQ(feed.messages(u"CHANNEL_REQUEST"_s).size(), 2);
+    EXPECT_THAT(errors, testing::Each(QString()));
+}
+
+TEST_F(TastytradeStreamerTest, FoldsAFrameIntoOneQuoteAndSkipsWhatIsNoNumber)
+{
+    open();
+    receive(uR"({"type":"FEED_DATA","data":[
+        {"eventType":"Quote","bidPrice":1.5,"askPrice":"1.75"}, 7, {"price":9},
+        {"eventType":"Quote","bidPrice":"NaN","askPrice":" 3","askSize":4,"price":9},
+        {"eventType":"Summary","prevDayClosePrice":2},
+        {"eventType":"Candle","time":2000,"open":1,"high":3,"low":0.5,"close":2,"volume":"NaN"},
+        {"eventType":"Candle","time":3000,"open":1,"high":3,"low":0.5,"close":"NaN"},
+        {"eventType":"Candle","time":1e300,"open":1,"high":3,"low":0.5,"close":2}]})"_s);
+    for (const QString& junk : {u"{"_s, u"[]"_s, uR"({"type":1})"_s, uR"({"type":"FEED_DATA","data":{}})"_s})
+        receive(junk);
+
+    EXPECT_EQ(quotes, 1);
+    const LiveQuote expected{
+        .symbol = u"AAPL"_s, .bidPrice = 1.5, .askPrice = 1.75, .askSize = 4, .prevClose = 2, .updatedAt = clock.now()};
+    EXPECT_EQ(streamer.quote(), expected);
+    EXPECT_EQ(candles, (QList<Candle>{{QDateTime::fromSecsSinceEpoch(2, Qt::UTC), 1, 3, 0.5, 2, {}}}));
+    EXPECT_THAT(logText(), HasText("] FEED_DATA: +1 candles\n"));
+}
+
+TEST_F(TastytradeStreamerTest, ARejectedTokenIsReportedAfterThreeSeconds)
+{
+    open(u"expired"_s);
+    clock.advance(2799ms);
+    EXPECT_THAT(errors, testing::IsEmpty());
+    clock.advance(1ms);
+    EXPECT_THAT(errors, testing::ElementsAre(HasText("DXLink rejected the quote token")));
+}
+
+TEST_F(TastytradeStreamerTest, OnlyALossThatTheOwnerDidNotCauseIsReported)
+{
+    open();
+    open();
+    streamer.disconnect();
+    open();
+    EXPECT_EQ(losses, 0);
+    feed.dropConnections();
+    clock.advance(1min);
+    EXPECT_EQ(losses, 1);
+    EXPECT_THAT(logText(), HasText("⚠ connection lost: "));
+}
+
+TEST_F(TastytradeStreamerTest, TheLogIsPrivateAndNeverHoldsTheToken)
+{
+    ASSERT_TRUE(PrivateFiles::write(logPath(), "the last run"));
+    open();
+    receive(uR"({"type":"ERROR","message":"Bad token %1"})"_s.arg(StandInDXLink::token));
+    EXPECT_EQ(errors.last(), u"DXLink error: Bad token <redacted>"_s);
+    EXPECT_TRUE(logText().startsWith(u"=== Corvantine DXLink log · 2025-11-17 15:00:00 +0000 ===\n[10:00:00.000] → {"));
+    EXPECT_THAT(logText(), HasText(R"("type":"AUTH")"));
+    EXPECT_FALSE(logText().contains(StandInDXLink::token));
+    EXPECT_EQ(modeOf(logPath()), 0600U);
+
+    ASSERT_TRUE(QFile::remove(logPath()));
+    clock.advance(30s);
+    EXPECT_EQ(logText(), u"[10:00:30.000] → {\"channel\":0,\"type\":\"KEEPALIVE\"}\n"_s);
+    EXPECT_EQ(modeOf(logPath()), 0600U);
+}
+
+} // namespace
+} // namespace corvantine
