@@ -119,7 +119,8 @@ double PricePath::closeLevel(qint64 session) const
         return level * m_deviation;
 
     const SeededNoise news = noise(u"news");
-    level += newsAmplitude * news.normal((session + saturatingInteger(news.uniform() * sessionsBetweenNews)) / sessionsBetweenNews);
+    level += newsAmplitude
+             * news.normal((session + saturatingInteger(news.uniform() * sessionsBetweenNews)) / sessionsBetweenNews);
 
     const SeededNoise trend = noise(u"trend");
     if (trend.uniform(0) >= shareOfFlatSymbols) {

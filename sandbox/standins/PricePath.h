@@ -27,8 +27,9 @@ struct TradingTime {
 /// The prices of one symbol through one session, as a pure function of the seed.
 ///
 /// Closes follow a slow cycle, so that at any date some symbols trend up and some down, plus noise that is partly the
-/// whole market's, plus a jump on news now and then. A day reaches its close by a gap, an opening drive and a drift, with swings of a few minutes on
-/// top. Nothing is summed from a starting date, so any moment costs the same and no price runs away.
+/// whole market's, plus a jump on news now and then. A day reaches its close by a gap, an opening drive and a drift,
+/// with swings of a few minutes on top. Nothing is summed from a starting date, so any moment costs the same and no
+/// price runs away.
 class PricePath
 {
 public:

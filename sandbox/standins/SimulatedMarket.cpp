@@ -55,7 +55,8 @@ double impliedVolatilityOf(const PricePath& path, qint64 session)
 QDate nextEarningsDay(const PricePath& path, QDate today)
 {
     const SeededNoise noise = path.noise(u"earnings");
-    const qint64 firstJulianDay = saturatingInteger(noise.uniform(0) * 13) * 7 + 1 + saturatingInteger(noise.uniform(1) * 3);
+    const qint64 firstJulianDay =
+        saturatingInteger(noise.uniform(0) * 13) * 7 + 1 + saturatingInteger(noise.uniform(1) * 3);
     const qint64 sinceLast = (today.toJulianDay() - firstJulianDay) % daysBetweenEarnings;
     return today.addDays((daysBetweenEarnings - sinceLast) % daysBetweenEarnings);
 }
@@ -194,7 +195,8 @@ std::optional<OptionContract> SimulatedMarket::option(const QString& occSymbol) 
 QList<Candle> SimulatedMarket::candles(const QString& symbol, Duration period, const QDateTime& from) const
 {
     const bool isDaily = period >= daily;
-    const int ticksPerBar = static_cast<int>(std::clamp<qint64>(period / 5min, 1, 78) * (5min / TradingTime::tickLength));
+    const int ticksPerBar =
+        static_cast<int>(std::clamp<qint64>(period / 5min, 1, 78) * (5min / TradingTime::tickLength));
     const TradingTime now = TradingTime::at(m_clock.now());
     const qint64 earliest = now.session - (isDaily ? mostDailySessions : mostIntradaySessions);
 

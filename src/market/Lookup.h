@@ -10,13 +10,13 @@
 
 namespace corvantine {
 
-/// The records of a reply under their symbols in upper case. Of two with one symbol, the first is kept.
+/// The records of a reply under their symbols in upper case. Of two with one symbol, the last is kept.
 template <typename Record>
 QHash<QString, Record> keyedBySymbol(const QList<Record>& records)
 {
     QHash<QString, Record> keyed;
-    for (auto record = records.crbegin(); record != records.crend(); ++record)
-        keyed.insert(record->symbol.toUpper(), *record);
+    for (const Record& record : records)
+        keyed.insert(record.symbol.toUpper(), record);
     return keyed;
 }
 

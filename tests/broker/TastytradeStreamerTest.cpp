@@ -10,9 +10,11 @@ namespace {
 struct TastytradeStreamerTest : testing::Test, Rig {
     TastytradeStreamerTest()
     {
-        QObject::connect(&streamer, &TastytradeStreamer::candleReceived, [this](const Candle& candle) { candles += candle; });
+        QObject::connect(&streamer, &TastytradeStreamer::candleReceived,
+                         [this](const Candle& candle) { candles += candle; });
         QObject::connect(&streamer, &TastytradeStreamer::quoteReceived, [this] { ++quotes; });
-        QObject::connect(&streamer, &TastytradeStreamer::errorReported, [this](const QString& text) { errors += text; });
+        QObject::connect(&streamer, &TastytradeStreamer::errorReported,
+                         [this](const QString& text) { errors += text; });
         QObject::connect(&streamer, &TastytradeStreamer::connectionLost, [this] { ++losses; });
     }
 

@@ -68,10 +68,12 @@ struct SimulatedMarketTest : testing::Test, BrokerRig {
         const TrendAnalyzer::Result trend = trendOf(symbol);
         if (trend.direction == TrendAnalyzer::TrendDirection::neutral || trend.score < 90)
             return false;
-        const auto side = trend.direction == TrendAnalyzer::TrendDirection::bullish ? SignalDirection::call : SignalDirection::put;
+        const auto side =
+            trend.direction == TrendAnalyzer::TrendDirection::bullish ? SignalDirection::call : SignalDirection::put;
         const auto window = OptionsSelector::expirationsWithin(market.chain(symbol).value(), 3, 45);
         bool found = false;
-        for (const QString& occSymbol : OptionsSelector::symbolsNearSpot(window, side, quote(symbol).last.value(), 0.1)) {
+        for (const QString& occSymbol :
+             OptionsSelector::symbolsNearSpot(window, side, quote(symbol).last.value(), 0.1)) {
             const OptionContract contract = market.option(occSymbol).value();
             const double offTarget = std::abs(std::abs(contract.delta.value()) - 0.4);
             const double spread = (contract.ask.value() - contract.bid.value()) / contract.mid.value();
@@ -113,8 +115,12 @@ TEST_F(SimulatedMarketTest, BarsAgreeWithEveryQuoteOfTheDay)
     }
 
     const EquityQuote closing = quote(symbol);
-    const Candle day{QDateTime(QDate(2025, 11, 21), QTime(0, 0), Qt::UTC), closing.dayOpen.value(), high, low,
-                     closing.last.value(), closing.dayVolume};
+    const Candle day{QDateTime(QDate(2025, 11, 21), QTime(0, 0), Qt::UTC),
+                     closing.dayOpen.value(),
+                     high,
+                     low,
+                     closing.last.value(),
+                     closing.dayVolume};
     clock.setNow(newYorkTime("2025-11-24 09:29"));
     EXPECT_EQ(dailyBars(symbol).last(), day);
     const QList<Candle> intraday = market.candles(symbol, 5min, open);
@@ -133,8 +139,9 @@ TEST_F(SimulatedMarketTest, OptionsArePricedFromSpotAndFollowAPush)
     const QString symbol = pick(u"NVDA"_s, SignalDirection::put).value().symbol;
     const OptionContract before = await(api.getOptionMarketData({symbol})).at(0);
     const EquityQuote spot = await(api.getEquityQuotes({u"NVDA"_s})).at(0);
-    const auto solved = BlackScholes::solveIV(BlackScholes::Kind::put, before.mid.value(), spot.last.value(), before.strike,
-                              BlackScholes::yearsToExpiry(before.expiration, clock.now()).value(), BlackScholes::riskFreeRate);
+    const auto solved = BlackScholes::solveIV(
+        BlackScholes::Kind::put, before.mid.value(), spot.last.value(), before.strike,
+        BlackScholes::yearsToExpiry(before.expiration, clock.now()).value(), BlackScholes::riskFreeRate);
     EXPECT_NEAR(solved.value(), before.impliedVolatility.value(), 0.005);
 
     market.push(u"NVDA"_s, -0.05);
@@ -153,7 +160,8 @@ TEST_F(SimulatedMarketTest, BothScansFindASignalAtAnyTimeOfAnyWeekday)
             clock.setNow(Dates::instantAt(day, time, Dates::newYork()));
             SCOPED_TRACE(Dates::isoText(clock.now()).toStdString());
             EXPECT_TRUE(scannerSignal());
-            EXPECT_TRUE(std::ranges::any_of(settings.values().watchlist, [this](const QString& symbol) { return hasTrendSignal(symbol); }));
+            EXPECT_TRUE(std::ranges::any_of(settings.values().watchlist,
+                                            [this](const QString& symbol) { return hasTrendSignal(symbol); }));
         }
     }
 }
