@@ -1,0 +1,372 @@
+#include "discord/DiscordMonitor.h"
+
+#include "support/Scripts.h"
+#include "support/TradingRig.h"
+
+namespace corvantine {
+namespace {
+
+struct DiscordMonitorTest : testing::Test, TradingRig {
+    using Values = DiscordMonitor::Values;
+    using State = DiscordMonitor::State;
+    using Result = DetectedSignal::Outcome;
+    using Mode = LiveOrderExecutor::Mode;
+
+    const QString channel = u"300000000000000001"_s;
+    const QString call580 = u"SPY   251121C00580000"_s;
+    const QString call585 = u"SPY   251121C00585000"_s;
+    const char* const fullAlert = "BTO $SPY 580c 11/21 @0.25";
+    std::optional<DiscordMonitor> monitor;
+
+    DiscordMonitorTest()
+    {
+        signIn();
+        broker.setQuote(u"SPY"_s, 584);
+        for (const QString& symbol : {call580, call585, u"SPY   251219C00585000"_s})
+            broker.setOption(symbol, 0.24, 0.26);
+        executor.set(&LiveOrderExecutor::Values::accountNumber, StandInBroker::account);
+        launch();
+        monitor->setUserToken(u' ' + StandInDiscord::userToken + u'\n');
+        monitor->set(&Values::channelIds, u"../users/@me; "_s + channel);
+        monitor->set(&Values::autoBuyEnabled, true);
+        monitor->set(&Values::enabled, true);
+        ManualClock::settle();
+    }
+
+    void launch()
+    {
+        monitor.emplace(MonitorServices{clock, storage, keychain, http, gate, api, book, account, executor,
+                                        [] { return QStringList{u"spy"_s}; }, discord.restUrl(), discord.gatewayUrl(),
+                                        {.toolFolders = {home.filePath(u"bin"_s)}}});
+        ManualClock::settle();
+    }
+
+    void post(const char* text, const StandInDiscord::Author& author = StandInDiscord::alerter)
+    {
+        discord.postMessage(channel, QString::fromUtf8(text), author);
+        ManualClock::settle();
+    }
+
+    void setMode(Mode mode) { executor.set(&LiveOrderExecutor::Values::mode, mode); }
+    DetectedSignal newest() const { return monitor->detected().value(0); }
+    QString detail() const { return newest().outcomeDetail.value_or(QString()); }
+    QString error() const { return monitor->lastError().value_or(QString()); }
+    qint64 held() const { return book.openPositions().value(0).quantity; }
+};
+
+TEST_F(DiscordMonitorTest, AnAlertBecomesAPaperPositionOnce)
+{
+    ASSERT_EQ(monitor->state(), State::ready);
+    post(fullAlert);
+    post(fullAlert);
+    ASSERT_EQ(book.positions().size(), 1) << detail().toStdString();
+    const PaperPosition position = book.positions().first();
+    EXPECT_EQ(position.contractSymbol, call580);
+    EXPECT_EQ(position.quantity, 8);
+    EXPECT_DOUBLE_EQ(position.entryPrice, 0.25);
+    EXPECT_EQ(position.strategy(), ManageStrategy::runner);
+    EXPECT_FALSE(position.isAutoManaged());
+    EXPECT_EQ(monitor->gateLog().size(), 1);
+    EXPECT_TRUE(broker.requests("POST", u"/orders"_s).isEmpty());
+
+    launch();
+    EXPECT_EQ(monitor->state(), State::ready);
+    EXPECT_EQ(monitor->detected().size(), 1);
+    EXPECT_EQ(newest().outcome, Result::bought);
+
+    // Other words for the same contract, even across a restart.
+    post("$SPY 580c @0.25");
+    EXPECT_THAT(detail(), HasText("Duplicate"));
+    EXPECT_EQ(book.positions().size(), 1);
+}
+
+TEST_F(DiscordMonitorTest, ADryRunIsCheckedButNeverPlaced)
+{
+    setMode(Mode::dryRun);
+    post(fullAlert);
+    EXPECT_EQ(held(), 3);
+    EXPECT_FALSE(book.positions().value(0).liveAccount);
+    EXPECT_EQ(broker.requests("POST", u"/dry-run"_s).size(), 1);
+    EXPECT_TRUE(broker.orders().isEmpty());
+}
+
+TEST_F(DiscordMonitorTest, ALiveAlertIsBoughtAtTheAskAndItsExitsSellAtTheBroker)
+{
+    setMode(Mode::live);
+    post(fullAlert);
+    clock.advance(6s);
+    ASSERT_EQ(broker.orders().size(), 1);
+    EXPECT_EQ(broker.orders().first().limit, 0.26);
+    EXPECT_EQ(book.positions().value(0).liveAccount, StandInBroker::account);
+
+    post("trimming SPY");
+    clock.advance(6s);
+    EXPECT_EQ(broker.holding(call580), 2);
+    post("all out of SPY calls");
+    clock.advance(6s);
+    EXPECT_EQ(broker.holding(call580), 0);
+    EXPECT_EQ(held(), 0);
+}
+
+TEST_F(DiscordMonitorTest, WhileABuyRunsFurtherBuysAndSkipsAreIgnoredAndAnExitWaitsForTheFill)
+{
+    setMode(Mode::live);
+    broker.planNextOrder({.fills = {{.after = 10s}}});
+    post("$SPY calls");
+    const QUuid id = newest().id;
+    ASSERT_EQ(newest().outcome, Result::pending);
+
+    spawn(monitor->paperBuy(id, true));
+    spawn(monitor->paperBuy(id, true));
+    monitor->skip(id);
+    clock.advance(2s);
+    EXPECT_TRUE(monitor->isBuying(id));
+    EXPECT_EQ(broker.orders().size(), 1);
+
+    post("stopped out of SPY");
+    clock.advance(20s);
+    await(monitor->paperBuy(id, true));
+    EXPECT_EQ(newest().contractSymbol, call585);
+    EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.holding(call585), 0);
+}
+
+TEST_F(DiscordMonitorTest, WhatChangesWhileTheContractIsLookedUpStopsTheBuy)
+{
+    for (const auto& [change, reason] : std::initializer_list<std::pair<std::function<void()>, const char*>>{
+             {[this] { post("sold SPY"); }, "alerter sold"},
+             {[this] { setMode(Mode::live); }, "order mode"},
+             {[this] { gate.setForcedPause(true); }, "view only"},
+             {[this] { monitor->set(&Values::autoBuyEnabled, false); }, "switched off"}}) {
+        gate.setForcedPause(false);
+        broker.script({.target = u"option-chains"_s, .delay = 2s});
+        post(fullAlert);
+        change();
+        clock.advance(3s);
+        EXPECT_THAT(detail(), HasText(reason));
+    }
+    EXPECT_TRUE(book.positions().isEmpty());
+    EXPECT_TRUE(broker.orders().isEmpty());
+}
+
+TEST_F(DiscordMonitorTest, ARefusedBuyFailsWithItsReason)
+{
+    broker.setOption(call585, 2.9, 3.1);
+    monitor->set(&Values::riskLimits, {.maxSlippagePct = 20});
+    for (const auto& [alert, reason] : {std::pair{"SPY 581c 11/21", "SPY 581 CALL is not listed"},
+                                        {"SPY 580c 11/20", "no options expiring 2025-11-20"},
+                                        {"SPY 585c 11/21", "over 2% of the paper account"},
+                                        {"SPY 580c 11/21 @0.10", "Risk gate: Ask 0.26 has run 160%"}}) {
+        post(alert);
+        EXPECT_EQ(newest().outcome, Result::failed);
+        EXPECT_THAT(detail(), HasText(reason));
+    }
+    EXPECT_FALSE(monitor->gateLog().value(0, {.allowed = true}).allowed);
+    EXPECT_TRUE(book.positions().isEmpty());
+}
+
+TEST_F(DiscordMonitorTest, AnOrderThatIsOutCountsAgainstTheLimitsAndIsNotRepeatedAfterItFails)
+{
+    setMode(Mode::live);
+    monitor->set(&Values::riskLimits, {.maxOpenPositions = 1});
+    broker.planNextOrder({});
+    post(fullAlert);
+    post("SPY 585c 11/21");
+    EXPECT_THAT(detail(), HasText("1 positions are open"));
+
+    clock.advance(90s);
+    post(fullAlert);
+    EXPECT_THAT(detail(), HasText("Duplicate"));
+    EXPECT_EQ(broker.orders().size(), 1);
+}
+
+TEST_F(DiscordMonitorTest, AReAlertThatLiftsTheTierTopsUpByTheDifference)
+{
+    broker.setOption(call580, 0.23, 0.25);
+    post("SPY 580c 11/21");
+    EXPECT_EQ(held(), 7);
+    post(fullAlert);
+    post(fullAlert);
+    EXPECT_EQ(held(), 8) << detail().toStdString();
+    EXPECT_EQ(book.positions().size(), 1);
+    EXPECT_EQ(monitor->detected().size(), 1);
+}
+
+TEST_F(DiscordMonitorTest, FiltersHoldForEntriesExitsAndCatchUpButNotForAPaste)
+{
+    buy(spyCall(2, 1.0));
+    const StandInDiscord::Author impostor{u"200000000000000009"_s, u"200000000000000002"_s, u"alerter"_s};
+    for (const QString& filter : {u"ALERT"_s, StandInDiscord::alerter.id}) {
+        monitor->set(&Values::authorFilter, filter);
+        post(fullAlert, impostor);
+        post("sold SPY", impostor);
+    }
+    discord.postMessage(u"300000000000000002"_s, u"sold SPY"_s);
+    post("gm");
+    monitor->disconnect();
+    post("sold SPY", impostor);
+    monitor->resumeAfterPause();
+    clock.advance(1min);
+
+    EXPECT_EQ(held(), 2);
+    EXPECT_TRUE(monitor->detected().isEmpty());
+    EXPECT_EQ(monitor->messagesReceivedTotal(), 6);
+    EXPECT_EQ(monitor->messagesReceivedInChannel(), 5);
+    EXPECT_EQ(monitor->lastUnparsedMessage(), u"gm"_s);
+
+    monitor->ingestPasted(u" $SPY puts "_s);
+    EXPECT_EQ(newest().authorName, u"pasted-alert"_s);
+    EXPECT_EQ(monitor->messagesParsed(), 1);
+    monitor->skip(newest().id);
+    EXPECT_EQ(detail(), u"User skipped"_s);
+}
+
+TEST_F(DiscordMonitorTest, AnExitPostedWhileAwayIsCaughtUpOnceAndAnEntryNever)
+{
+    setMode(Mode::live);
+    post(fullAlert);
+    clock.advance(6s);
+    monitor.reset();
+    for (int filler = 0; filler < 120; ++filler)
+        discord.postMessage(channel, u"chatter"_s);
+    post("trimming SPY");
+    post("$SPY 585c 11/21");
+
+    // A live message during the failed attempts must not move the cursor past the gap.
+    discord.script({.target = u"/messages"_s, .times = 2, .reply = {{.status = 500}}});
+    launch();
+    post("gm");
+    EXPECT_EQ(held(), 3);
+    clock.advance(40s);
+    EXPECT_EQ(broker.holding(call580), 2);
+
+    launch();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 2);
+    EXPECT_EQ(monitor->detected().size(), 1);
+}
+
+TEST_F(DiscordMonitorTest, AnExitSeenWhileViewOnlyIsAppliedOnResumeButNotOneFromWhileSwitchedOff)
+{
+    post(fullAlert);
+    clock.advance(6s);
+    monitor->set(&Values::enabled, false);
+    post("sold SPY");
+    monitor->set(&Values::enabled, true);
+    clock.advance(1min);
+    EXPECT_EQ(held(), 8);
+
+    gate.setForcedPause(true);
+    post("sold SPY");
+    await(monitor->paperBuy(newest().id, true));
+    EXPECT_EQ(error(), TradingGate::viewOnlyText);
+    gate.setForcedPause(false);
+    monitor->resumeAfterPause();
+    ManualClock::settle();
+    EXPECT_THAT(book.positions().value(0).closeReason.value_or(QString()), HasText("Missed Discord exit"));
+}
+
+TEST_F(DiscordMonitorTest, ACatchUpThatKeepsFailingSaysSo)
+{
+    discord.clearRequests();
+    discord.script({.target = u"/messages"_s, .times = StandInServer::always, .reply = {{.status = 403}}});
+    monitor->resumeAfterPause();
+    clock.advance(5min);
+    EXPECT_EQ(discord.requests("GET").size(), 4);
+    EXPECT_THAT(error(), HasText("HTTP 403"));
+}
+
+TEST_F(DiscordMonitorTest, AHaltSwitchesItOffAndLastsUntilItIsSwitchedOn)
+{
+    monitor->setUserToken(u"wrong"_s);
+    ManualClock::settle();
+    EXPECT_EQ(monitor->state(), State::error);
+    monitor->setUserToken(StandInDiscord::userToken);
+    for (const bool relaunched : {false, true}) {
+        if (relaunched)
+            launch();
+        EXPECT_TRUE(monitor->halted());
+        EXPECT_FALSE(monitor->enabled());
+        EXPECT_THAT(error(), HasText("refused the token"));
+    }
+    monitor->set(&Values::enabled, true);
+    ManualClock::settle();
+    EXPECT_EQ(monitor->state(), State::ready);
+    EXPECT_FALSE(monitor->halted());
+    EXPECT_FALSE(monitor->lastError());
+}
+
+TEST_F(DiscordMonitorTest, TheSupervisorRevivesTheGatewayAndThePollAndStopsBuyingAtTheLossLimit)
+{
+    post(fullAlert);
+    monitor->set(&Values::autonomousMode, true);
+    EXPECT_EQ(monitor->lastSupervisorTickAt(), clock.now());
+    monitor->disconnect();
+    book.stopLivePolling();
+    clock.advance(30s);
+    EXPECT_EQ(monitor->state(), State::ready);
+    EXPECT_TRUE(book.isLivePolling());
+    EXPECT_TRUE(monitor->autoBuyEnabled());
+
+    monitor->set(&Values::riskLimits, {.maxDailyLossDollars = 100});
+    ASSERT_TRUE(book.fakeSell(book.positions().first().id, 0.05, {}, u"test"_s));
+    clock.advance(30s);
+    EXPECT_FALSE(monitor->autoBuyEnabled());
+    EXPECT_THAT(error(), HasText("loss of $160"));
+}
+
+TEST_F(DiscordMonitorTest, TheFallbackAsksCodexThenClaudeAndItsAnswerPassesTheSameGate)
+{
+    const QByteArray folder = home.path().toUtf8();
+    writeScript(home.filePath(u"bin/codex"_s), "echo \"$@\" >" + folder + "/codex; exit 1");
+    writeScript(home.filePath(u"bin/claude"_s),
+                "(printf '[%s]' \"$@\"; cat) >" + folder + "/claude\n"
+                    + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
+    const char* const odd = "scooping the SPY 580 strike upside for friday";
+    post(odd);
+    EXPECT_FALSE(QFile::exists(home.filePath(u"codex"_s)));
+
+    monitor->set(&Values::llmFallbackEnabled, true);
+    post(odd);
+    EXPECT_EQ(newest().contractSymbol, call580);
+    EXPECT_EQ(monitor->gateLog().size(), 1);
+    const auto seenBy = [this](const QString& tool) {
+        return QString::fromUtf8(PrivateFiles::read(home.filePath(tool)).value_or(QByteArray()));
+    };
+    EXPECT_THAT(seenBy(u"codex"_s), HasText("--sandbox read-only"));
+    EXPECT_THAT(seenBy(u"claude"_s), testing::AllOf(HasText("[--tools][]"), HasText(odd)));
+
+    writeScript(home.filePath(u"bin/claude"_s), "exit 2");
+    post(odd);
+    EXPECT_THAT(error(), HasText("`claude` exited with status 2"));
+}
+
+TEST_F(DiscordMonitorTest, SyncedFilesAndTheVaultTakeEffect)
+{
+    post("$SPY calls");
+    const QByteArray detected = readFile(DiscordMonitor::detectedFileName);
+    monitor->clearDetected();
+    EXPECT_FALSE(monitor->applySyncedDetected("[1]"));
+    EXPECT_TRUE(monitor->applySyncedDetected(detected));
+    EXPECT_EQ(monitor->detected().size(), 1);
+    EXPECT_EQ(readFile(DiscordMonitor::detectedFileName), "[]");
+
+    EXPECT_TRUE(monitor->applySyncedDedupe(R"({"SPY|CALL|580|2025-11-21":"2025-11-17T14:51:00Z"})"));
+    post(fullAlert);
+    EXPECT_THAT(detail(), HasText("Duplicate"));
+    clock.advance(1min);
+    post(fullAlert);
+    EXPECT_EQ(newest().outcome, Result::bought);
+
+    ASSERT_TRUE(keychain.set(Keychain::discordChannelsKey, u"42, 17"_s));
+    monitor->reloadCredentials();
+    EXPECT_EQ(monitor->channelIdSet(), (QStringList{u"17"_s, u"42"_s}));
+
+    EXPECT_FALSE(monitor->applySyncedPrefs("{}"));
+    EXPECT_TRUE(monitor->applySyncedPrefs(R"({"enabled":false,"autonomousMode":true})"));
+    EXPECT_EQ(monitor->state(), State::disconnected);
+    EXPECT_TRUE(monitor->lastSupervisorTickAt());
+}
+
+} // namespace
+} // namespace corvantine
