@@ -35,10 +35,11 @@ const QList<ExitPhrase>& exitPhrases()
         add(ExitAction::stop, alsoOfPrices, u"stopped"_s);
         add(ExitAction::leaveRunners, plain,
             u"leave runners, leaving runners, leaving a runner, left runners, runners only, down to runners"_s);
+        add(ExitAction::close, plain, u"all out, fully out"_s);
         add(ExitAction::trim, plain,
             u"trimmed, trimming, scaled out, scaling out, took profit, took profits, taking profit, taking profits"_s);
         add(ExitAction::trim, command, u"trim, take profit, take profits"_s);
-        add(ExitAction::close, plain, u"stc, all out, fully out, exited, exiting"_s);
+        add(ExitAction::close, plain, u"stc, exited, exiting"_s);
         add(ExitAction::close, alsoOfPrices, u"sold, selling, closed, closing, out"_s);
         add(ExitAction::close, command, u"sell, close, exit"_s);
         return list;
@@ -76,6 +77,9 @@ bool readsAsAnExit(const AlertText& text, FoundPhrase found, qsizetype tickerInd
         if (opening.contains(text.wordAt(index)))
             return false;
     }
+
+    if (text.wordAt(found.index) == u"close" && text.tokens().value(found.index + 1).text == u"call")
+        return false;
 
     const bool leads =
         found.index < tickerIndex && text.tokens()[found.index].clause == text.tokens()[tickerIndex].clause;

@@ -72,6 +72,7 @@ TEST(AlertParsersTest, ReadsTheDocumentedExits)
              {"sold nvda for a nice win, bought at 1.20", "CLOSE NVDA NONE"},
              {"closed the other half of SPY", "CLOSE SPY NONE"},
              {"AAPL all out", "CLOSE AAPL NONE"},
+             {"took profits on SPY, all out", "CLOSE SPY NONE"},
              {"out of TSLA puts", "CLOSE TSLA PUT"},
              {"close $SPY", "CLOSE SPY NONE"},
              {"SPY 580c closed", "CLOSE SPY CALL"},
@@ -85,28 +86,28 @@ TEST(AlertParsersTest, ReadsTheDocumentedExits)
 
 TEST(AlertParsersTest, TalkAndWhatCannotBeCopiedExactlyIsNoTrade)
 {
-    for (const char* message : {
-             "good morning all", "", "MMM 190c 11/21", "the cost puts me off",
-             // Questions, negations, conditions
-             "anyone in NVDA 500c 12/19", "$AAPL 190c 11/21?", "not selling AAPL", "don’t buy $AAPL calls",
-             "will trim SPY if it hits 600", "I'll sell TSLA calls", "watching SPY 600c 12/19",
-             "SPY 600c 12/19 above 598", "trim AAPL calls at 2.00", "BTO AAPL 190c 11/21, sell at 2",
-             // Commentary
-             "AAPL calls are expensive", "NVDA 500c 12/19 went crazy", "NVDA 500c 12/19 +80%",
-             "still holding $TSLA 400c 12/19", "my buddy bought $AAPL 190c 11/21", "SPY closed at 600",
-             "TSLA sold off hard", "SPY selling off", "insiders sold NVDA", "NVDA looks strong. sold my car",
-             "close call on SPY", "AAPL calls out of the money", "AAPL earnings call 11/20", "check out AAPL",
-             "Tim calls AAPL cheap", "take profits people, SPY is toppy", "AAPL call at 5",
-             // Quoted, struck out, or our own message
-             "> BTO AAPL 190c 11/21\nnice one", "~~$AAPL 190c 11/21~~",
-             "🤖 AUTO BUY · SPY\n12/19/2025 $580.00 CALL ×2 @ $1.25 mid\nPaper cost: $250.00",
-             "🔴 MANUAL SELL · SPY · +3.0%\n2025-12-19 $580.00 CALL ×2",
-             // Not one long option
-             "STO AAPL 180p 11/21", "sold to open AAPL 180p", "AAPL 190c 195c 11/21", "AAPL 190/195c 11/21",
-             "SPY calls and puts", "$AAPL $TSLA calls", "sold AAPL, buying TSLA calls",
-             // A strike or an expiration that would be lost
-             "$AAPL calls 190", "$AAPL 190c next week @1.20", "$AAPL 190c 3dte", "$AAPL Jan 190c", "$AAPL 190c 13/45",
-             "$AAPL 190c 11/21 11/28"}) {
+    for (const char* message :
+         {"good morning all", "", "MMM 190c 11/21", "the cost puts me off",
+          // Questions, negations, conditions
+          "anyone in NVDA 500c 12/19", "$AAPL 190c 11/21?", "not selling AAPL", "don’t buy $AAPL calls",
+          "will trim SPY if it hits 600", "I'll sell TSLA calls", "watching SPY 600c 12/19", "SPY 600c 12/19 above 598",
+          "trim AAPL calls at 2.00", "BTO AAPL 190c 11/21, sell at 2",
+          // Commentary
+          "AAPL calls are expensive", "NVDA 500c 12/19 went crazy", "NVDA 500c 12/19 +80%",
+          "still holding $TSLA 400c 12/19", "my buddy bought $AAPL 190c 11/21", "SPY closed at 600",
+          "TSLA sold off hard", "SPY selling off", "insiders sold NVDA", "NVDA looks strong. sold my car",
+          "close call on SPY", "AAPL calls out of the money", "AAPL earnings call 11/20", "check out AAPL",
+          "Tim calls AAPL cheap", "take profits people, SPY is toppy", "AAPL call at 5",
+          // Quoted, struck out, or our own message
+          "> BTO AAPL 190c 11/21\nnice one", "~~$AAPL 190c 11/21~~",
+          "🤖 AUTO BUY · SPY\n12/19/2025 $580.00 CALL ×2 @ $1.25 mid\nPaper cost: $250.00",
+          "🔴 MANUAL SELL · SPY · +3.0%\n2025-12-19 $580.00 CALL ×2",
+          // Not one long option
+          "STO AAPL 180p 11/21", "sold to open AAPL 180p", "AAPL 190c 195c 11/21", "AAPL 190/195c 11/21",
+          "SPY calls and puts", "$AAPL $TSLA calls", "sold AAPL, buying TSLA calls",
+          // A strike or an expiration that would be lost
+          "$AAPL calls 190", "$AAPL 190c next week @1.20", "$AAPL 190c 3dte", "$AAPL Jan 190c", "$AAPL 190c 13/45",
+          "$AAPL 190c 11/21 11/28"}) {
         EXPECT_EQ(entryOf(message), "none") << message;
         EXPECT_EQ(exitOf(message), "none") << message;
     }
@@ -135,7 +136,8 @@ TEST(AlertParsersTest, AToolsAnswerCountsOnlyAsFarAsTheMessageBearsItOut)
              {odd, R"({"entry":true,"ticker":"AAPL","side":"CALL","strike":190})"},
              {odd, R"({"entry":true,"ticker":"AAPL","side":"CALL","expiration":"2025-11-21"})"},
              {"yolo AAPL 190p", R"({"entry":true,"ticker":"AAPL","side":"CALL","strike":190})"},
-             {"yolo AAPL 190p", R"({"entry":true,"ticker":"AAPL","side":"PUT","strike":190,"expiration":"2025-11-21"})"},
+             {"yolo AAPL 190p",
+              R"({"entry":true,"ticker":"AAPL","side":"PUT","strike":190,"expiration":"2025-11-21"})"},
              {"not buying AAPL 190p", R"({"entry":true,"ticker":"AAPL","side":"PUT","strike":190})"},
          })
         EXPECT_EQ(checked(message, answer), "none") << message << answer;

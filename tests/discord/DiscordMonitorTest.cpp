@@ -35,8 +35,18 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
 
     void launch()
     {
-        monitor.emplace(MonitorServices{clock, storage, keychain, http, gate, api, book, account, executor,
-                                        [] { return QStringList{u"spy"_s}; }, discord.restUrl(), discord.gatewayUrl(),
+        monitor.emplace(MonitorServices{clock,
+                                        storage,
+                                        keychain,
+                                        http,
+                                        gate,
+                                        api,
+                                        book,
+                                        account,
+                                        executor,
+                                        [] { return QStringList{u"spy"_s}; },
+                                        discord.restUrl(),
+                                        discord.gatewayUrl(),
                                         {.toolFolders = {home.filePath(u"bin"_s)}}});
         ManualClock::settle();
     }
