@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/kit/Card.h"
+
+#include <QPointer>
+
+namespace corvantine {
+
+/// A dialog inside the window. It holds the focus and the mouse until it is dismissed, and then deletes itself. No
+/// event loop is nested, so the desk trades on behind it.
+class Sheet : public Card
+{
+    Q_OBJECT
+
+public:
+    explicit Sheet(int width = 420, Padding padding = 20);
+
+    /// Covers the window of `owner`, and goes when `owner` does. The first field or control gets the focus.
+    void open(QWidget& owner);
+    void dismiss();
+    /// The button that Return presses.
+    void setDefaultButton(QAbstractButton* button) { m_defaultButton = button; }
+    /// Whether Escape dismisses it.
+    void setEscapable(bool escapable) { m_escapable = escapable; }
+
+    /// The sheet in front in a widget's window, if there is one.
+    static Sheet* over(const QWidget& widget);
+
+Q_SIGNALS:
+    void dismissed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QPointer<QWidget> m_backdrop;
+    QPointer<QWidget> m_focusBefore;
+    QPointer<QAbstractButton> m_defaultButton;
+    bool m_escapable = true;
+};
+
+struct Confirmation {
+    QString title;
+    QString message;
+    QString action;
+    /// The action is red, and Return cancels unless the focus is moved to it.
+    bool destructive = false;
+    /// Empty for no such button.
+    QString cancel = u"Cancel"_s;
+};
+
+/// Asks, and returns at once. `onConfirm` runs only if the user takes the action.
+Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm);
+/// A message with an OK button.
+Sheet* showAlert(QWidget& owner, const QString& title, const QString& message);
+
+} // namespace corvantine

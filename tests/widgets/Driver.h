@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ui/kit/TableView.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace corvantine {
+
+/// Works a window as a user would, with real mouse and key events. A widget is named by the text it shows or by its
+/// accessible name. Only what is shown is found, and while a sheet is open only what is on it. What cannot be found or
+/// reached throws, which fails the test. Texts are UTF-8.
+class Driver
+{
+public:
+    /// A QString, or a literal.
+    struct Text : QString {
+        Text(const QString& text)
+            : QString(text)
+        {}
+        Text(const char* text)
+            : QString(QString::fromUtf8(text))
+        {}
+    };
+
+    /// Shows the window on the page colour and gives it the focus.
+    explicit Driver(QWidget& window, QSize size = {1280, 860});
+
+    /// Lets refreshes, layouts and deletions happen. Every action and query does so itself.
+    static void settle();
+
+    /// The `nth` widget of this type and name, in the order of the layout.
+    template <typename W = QWidget>
+    W& find(const Text& name, int nth = 0) const
+    {
+        for (QWidget* widget : named(name)) {
+            if (auto* match = dynamic_cast<W*>(widget); match && nth-- == 0)
+                return *match;
+        }
+        throw notFound(name);
+    }
+
+    /// Whether some text shown, on a sheet or behind it, contains `part`.
+    bool shows(const Text& part) const;
+    QStringList texts() const;
+    bool hasSheet() const;
+    /// Labels and buttons that are cut short, stick out of their parent or lie over one another.
+    QStringList layoutFaults() const;
+
+    /// A button, switch, check box or tab.
+    void click(const Text& name, int nth = 0) const;
+    void click(QWidget& widget) const;
+    /// Replaces the text of a field, key by key, and leaves the focus in it.
+    void type(const Text& field, const Text& text) const;
+    /// Types into, or presses a key on, whatever has the focus.
+    void type(const Text& text) const;
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const;
+    /// Opens a picker or a menu button and chooses an entry.
+    void pick(const Text& control, const Text& entry) const;
+    /// Chooses from the menu that is open.
+    void pick(const Text& entry) const;
+    /// The entries of the menu that is open.
+    QStringList menuTexts() const;
+
+    /// Clicks the control of that name or text in a table's row, or else the cell under that column title.
+    void clickCell(const Text& table, int row, const Text& controlOrColumn) const;
+    QString cellText(const Text& table, int row, const Text& column) const;
+    /// Answers the open save dialog, and returns the file name that it proposed.
+    QString saveAs(const QString& path) const;
+
+    /// Writes <name>.png into the folder named by CORVANTINE_SCREENSHOTS, if that is set.
+    void screenshot(const Text& name) const;
+
+private:
+    QList<QWidget*> named(const QString& name) const;
+    std::runtime_error notFound(const QString& name) const;
+    void clickAt(QWidget& widget, const QPoint& position) const;
+
+    QWidget& m_window;
+};
+
+} // namespace corvantine
