@@ -17,9 +17,10 @@ LivePriceSnapshot LivePriceSnapshot::of(const std::optional<EquityQuote>& quote,
         snapshot.contractMid = contract->mid;
         snapshot.contractLast = contract->last;
     }
-    if (snapshot.contractMid && entryPremium > 0.0) {
+    if (snapshot.contractMid && entryPremium) {
         const double gain = *snapshot.contractMid - *entryPremium;
-        snapshot.pnlPctVsEntry = gain / *entryPremium;
+        if (*entryPremium > 0)
+            snapshot.pnlPctVsEntry = gain / *entryPremium;
         snapshot.pnlDollarsPerContract = gain * sharesPerContract * static_cast<double>(quantity);
     }
     return snapshot;

@@ -22,7 +22,7 @@ struct LivePriceSnapshot {
     /// Why the latest poll failed.
     std::optional<QString> error;
 
-    /// What a poll found. The P&L needs a mid and an entry premium above zero.
+    /// What a poll found. The P&L needs a mid and an entry premium, and as a fraction one above zero.
     static LivePriceSnapshot of(const std::optional<EquityQuote>& quote, const std::optional<OptionContract>& contract,
                                 std::optional<double> entryPremium, const QDateTime& now, qint64 quantity = 1);
 

@@ -1,0 +1,28 @@
+#include "broker/PriceBoard.h"
+
+#include "market/Lookup.h"
+
+namespace corvantine {
+
+Task<PriceBoard> PriceBoard::fetch(TastytradeAPI& api, QStringList tickers, QStringList occSymbols)
+{
+    tickers.removeDuplicates();
+    tickers.sort();
+    occSymbols.removeDuplicates();
+    const auto quoting = api.getEquityQuotes(tickers);
+    const auto pricing = api.getOptionMarketData(occSymbols);
+
+    PriceBoard board;
+    board.quotes = latestBySymbol(co_await quoting);
+    board.contracts = latestBySymbol(co_await pricing);
+    co_return board;
+}
+
+LivePriceSnapshot PriceBoard::snapshot(const QString& ticker, const QString& occSymbol,
+                                       std::optional<double> entryPremium, const QDateTime& now, qint64 quantity) const
+{
+    return LivePriceSnapshot::of(recordFor(quotes, ticker), recordFor(contracts, occSymbol), entryPremium, now,
+                                 quantity);
+}
+
+} // namespace corvantine
