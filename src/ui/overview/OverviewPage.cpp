@@ -1,0 +1,7 @@
+#include "ui/overview/OverviewPage.h"
+
+namespace corvantine {
+
+OverviewPage::OverviewPage(const Stores&, std::function<void(DeskPage)>) {}
+
+} // namespace corvantine
