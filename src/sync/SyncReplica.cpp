@@ -188,9 +188,9 @@ QString SyncReplica::freeConflictPath(const QString& name) const
     }
 }
 
-void SyncReplica::record(const QString& name, KnownFile entry)
+void SyncReplica::record(const QString& name, const KnownFile& entry)
 {
-    m_known.insert(name, std::move(entry));
+    m_known.insert(name, entry);
     m_problems.remove(name);
     saveKnown();
 }

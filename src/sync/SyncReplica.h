@@ -71,7 +71,7 @@ private:
     Outcome applyFile(const QString& name, const QByteArray& bytes, qint64 version, const Applier& applier);
     std::optional<QByteArray> endangeredChanges(const QString& name, const QByteArray& replacement) const;
     QString freeConflictPath(const QString& name) const;
-    void record(const QString& name, KnownFile entry);
+    void record(const QString& name, const KnownFile& entry);
     void saveKnown();
 
     Storage& m_storage;
