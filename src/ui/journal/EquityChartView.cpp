@@ -1,0 +1,7 @@
+#include "ui/journal/EquityChartView.h"
+
+namespace corvantine {
+
+EquityChartView::EquityChartView(const Stores&) {}
+
+} // namespace corvantine

@@ -1,0 +1,7 @@
+#include "ui/journal/JournalPage.h"
+
+namespace corvantine {
+
+JournalPage::JournalPage(const Stores&) {}
+
+} // namespace corvantine
