@@ -76,8 +76,8 @@ public:
         for (;;) {
             const QDateTime next = afterMarketMinutes(time, m_random.bounded(8, 70));
             const bool outOfTime = next > m_now;
-            time = outOfTime ? time.addSecs(60) : next;
-            mid = inCents(mid * std::exp(between(-0.13, 0.142)));
+            time = outOfTime ? std::min(time.addSecs(60), m_now) : next;
+            mid = inCents(mid * std::exp(between(-0.135, 0.133)));
             if (const auto peak = ExitRules::raisedPeak(position, mid))
                 position.peakMidSinceOpen = peak;
 

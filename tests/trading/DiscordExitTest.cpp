@@ -88,7 +88,8 @@ TEST_F(DiscordExitTest, RealContractsAreTrimmedByAFixedShareOnceForEachMessage)
         const char16_t* messageId;
         qint64 left;
     };
-    for (const Step& step : {Step{trim, u"1", 5}, {trim, u"1", 5}, {leaveRunners, u"2", 2}, {trim, u"3", 1}, {trim, u"4", 0}}) {
+    for (const Step& step :
+         {Step{trim, u"1", 5}, {trim, u"1", 5}, {leaveRunners, u"2", 2}, {trim, u"3", 1}, {trim, u"4", 0}}) {
         book.handleDiscordExit(alert(step.action), false, QString::fromUtf16(step.messageId));
         clock.advance(1min);
         EXPECT_EQ(held(), step.left);

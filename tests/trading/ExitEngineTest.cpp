@@ -16,7 +16,10 @@ struct ExitEngineTest : testing::Test, TradingRig {
     }
 
     /// Empty while the position is open.
-    QString reasonOf(const PaperPosition& position) const { return book.find(position.id)->closeReason.value_or(QString()); }
+    QString reasonOf(const PaperPosition& position) const
+    {
+        return book.find(position.id)->closeReason.value_or(QString());
+    }
 };
 
 TEST_F(ExitEngineTest, EachPriceRuleFiresOnItsLevelAndNotBefore)
@@ -44,8 +47,16 @@ TEST_F(ExitEngineTest, EachPriceRuleFiresOnItsLevelAndNotBefore)
         {runner, 2, {1.40, 1.99, 2.00}, "TP2 hit (+100%)", "SPY TP2 hit at $2.00"},
         {shortDTE, 2, {5.00, 5.00}, "TP2 hit (+60%)", "SPY TP2 hit at $5.00"},
         {moonshot, 10, {0.81, 0.80}, "Moonshot trailing stop (-20% from peak $1.00)", "SPY MOON trail hit — $0.80"},
-        {moonshot, 10, {2.50, 2.01, 2.00}, "Moonshot trailing stop (-20% from peak $2.50)", "SPY MOON trail hit — $2.00"},
-        {moonshot, 3, {1.50, 2.00, 2.99, 3.00}, "Moonshot +200% rung — final close (+200%)", "SPY MOON +200% rung FINAL — $3.00"},
+        {moonshot,
+         10,
+         {2.50, 2.01, 2.00},
+         "Moonshot trailing stop (-20% from peak $2.50)",
+         "SPY MOON trail hit — $2.00"},
+        {moonshot,
+         3,
+         {1.50, 2.00, 2.99, 3.00},
+         "Moonshot +200% rung — final close (+200%)",
+         "SPY MOON +200% rung FINAL — $3.00"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.reason);
@@ -68,14 +79,15 @@ TEST_F(ExitEngineTest, EachTimeRuleFiresOnItsDayAndNotBefore)
         const char* firstDue;
         const char* reason;
     };
-    for (const Row& row : {Row{shortDTE, 10, "2025-11-23 10:00", "Time stop at 60% time elapsed (6/10 days · Short-DTE)"},
-                           {scalper, 10, "2025-11-24 10:00", "Time stop at 70% time elapsed (7/10 days · Scalper)"},
-                           {swing, 9, "2025-11-22 10:00", "Time stop at 44% time elapsed (4/9 days · Swing)"},
-                           {runner, 10, "2025-11-25 10:00", "Time stop at 80% time elapsed (8/10 days · Runner)"},
-                           {swing, 0, "2025-11-25 10:00", "Hard time-stop floor (2 DTE · Swing)"},
-                           {shortDTE, 2, "2025-11-26 10:00", "Hard time-stop floor (1 DTE · Short-DTE)"},
-                           {scalper, 0, "2025-11-27 10:00", "Hard time-stop floor (0 DTE · Scalper)"},
-                           {moonshot, 10, "2025-11-29 10:00", "Moonshot hard time-stop (-1 DTE)"}}) {
+    for (const Row& row :
+         {Row{shortDTE, 10, "2025-11-23 10:00", "Time stop at 60% time elapsed (6/10 days · Short-DTE)"},
+          {scalper, 10, "2025-11-24 10:00", "Time stop at 70% time elapsed (7/10 days · Scalper)"},
+          {swing, 9, "2025-11-22 10:00", "Time stop at 44% time elapsed (4/9 days · Swing)"},
+          {runner, 10, "2025-11-25 10:00", "Time stop at 80% time elapsed (8/10 days · Runner)"},
+          {swing, 0, "2025-11-25 10:00", "Hard time-stop floor (2 DTE · Swing)"},
+          {shortDTE, 2, "2025-11-26 10:00", "Hard time-stop floor (1 DTE · Short-DTE)"},
+          {scalper, 0, "2025-11-27 10:00", "Hard time-stop floor (0 DTE · Scalper)"},
+          {moonshot, 10, "2025-11-29 10:00", "Moonshot hard time-stop (-1 DTE)"}}) {
         const PaperPosition position = buy(expiringSoon(row.strategy, row.originalDTE));
         clock.setNow(newYorkTime(row.firstDue).addDays(-1));
         tick(1.00);

@@ -71,7 +71,8 @@ TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
     using Values = PaperAccount::Values;
     struct Case {
         PaperBuy order = moonshot(10);
-        LivePriceSnapshot market{.underlyingChangePct = 0.01, .contractBid = 1.20, .contractAsk = 1.30, .contractMid = 1.25};
+        LivePriceSnapshot market{
+            .underlyingChangePct = 0.01, .contractBid = 1.20, .contractAsk = 1.30, .contractMid = 1.25};
         /// Exactly what the position and its add cost.
         double balance = 3250;
         bool halted = false;
@@ -88,7 +89,8 @@ TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
 
     EXPECT_TRUE(adds([](Case&) {}));
     EXPECT_TRUE(adds([](Case& c) { c.market.contractBid = 0; }));
-    EXPECT_TRUE(adds([](Case& c) { c.order.contract.optionType = SignalDirection::put, c.market.underlyingChangePct = -0.01; }));
+    EXPECT_TRUE(adds(
+        [](Case& c) { c.order.contract.optionType = SignalDirection::put, c.market.underlyingChangePct = -0.01; }));
     EXPECT_FALSE(adds([](Case& c) { c.order.contract.optionType = SignalDirection::put; }));
     EXPECT_FALSE(adds([](Case& c) { c.market.underlyingChangePct = 0; }));
     EXPECT_FALSE(adds([](Case& c) { c.market.underlyingChangePct.reset(); }));

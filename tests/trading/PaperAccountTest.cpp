@@ -71,9 +71,10 @@ TEST_F(PaperAccountTest, ABreakerSoundsOnceHoweverManyStopsFollow)
 
     EXPECT_TRUE(book.openPositions().isEmpty());
     EXPECT_EQ(std::ranges::count(book.autoLog(), u"HALT"_s, &AutoTradeLogEntry::action), 1);
-    EXPECT_EQ(notifier.posted, (QList<Notifier::Notification>{
-                                   {u"⛔️ Circuit breaker tripped"_s,
-                                    u"Daily drawdown cap hit (5% of starting balance). Auto Paper Buy halted."_s, true}}));
+    EXPECT_EQ(notifier.posted,
+              (QList<Notifier::Notification>{
+                  {u"⛔️ Circuit breaker tripped"_s,
+                   u"Daily drawdown cap hit (5% of starting balance). Auto Paper Buy halted."_s, true}}));
     ASSERT_EQ(discord.webhookPosts().size(), 1);
     EXPECT_EQ(discord.webhookPosts()[0].title, u"⛔️ Daily drawdown cap hit"_s);
     EXPECT_EQ(discord.webhookPosts()[0].color, 0xC0392B);
@@ -95,9 +96,11 @@ TEST_F(PaperAccountTest, StatisticsFollowTheOrderOfExits)
     EXPECT_EQ(stats.realizedPL, -400);
     EXPECT_NEAR(stats.currentEquity, 9647.52, 1e-9);
     EXPECT_NEAR(stats.totalPLPct, -0.035248, 1e-9);
-    EXPECT_EQ(std::tuple(stats.openCount, stats.closedCount, stats.winningClosed, stats.losingClosed), std::tuple(1, 6, 2, 3));
+    EXPECT_EQ(std::tuple(stats.openCount, stats.closedCount, stats.winningClosed, stats.losingClosed),
+              std::tuple(1, 6, 2, 3));
     EXPECT_DOUBLE_EQ(stats.winRate, 2.0 / 6);
-    EXPECT_EQ(std::tuple(stats.avgWin, stats.biggestWin, stats.avgLoss, stats.biggestLoss), std::tuple(200, 300, -800.0 / 3, -500));
+    EXPECT_EQ(std::tuple(stats.avgWin, stats.biggestWin, stats.avgLoss, stats.biggestLoss),
+              std::tuple(200, 300, -800.0 / 3, -500));
     EXPECT_EQ(stats.maxDrawdown, -600);
     EXPECT_NEAR(book.dayPL(), -152.48, 1e-9);
     EXPECT_EQ(book.openCostTotal(), 300);
@@ -120,7 +123,8 @@ TEST_F(PaperAccountTest, OnlyTheBalanceIsRequiredOfTheFile)
               Json::parse(R"({"startingBalance":10000,"autoPaperBuyEnabled":false,"autoManageAutoBuys":true,
                   "riskPerTradePct":0.01,"maxPortfolioRiskPct":0.08,"autoBuyHalted":false,
                   "maxConsecutiveAutoBuyLosses":3,"maxDailyDrawdownPct":0.05,"allowSingleContractMinimum":false,
-                  "defaultManageStrategyRaw":"Short-DTE"})").toObject());
+                  "defaultManageStrategyRaw":"Short-DTE"})")
+                  .toObject());
 }
 
 TEST_F(PaperAccountTest, ASyncedFileKeepsWhatItLacksButTheHaltReason)

@@ -81,8 +81,10 @@ TEST(MoonshotSizing, TheTightestCapSetsTheQuantity)
     for (const Row& row :
          {Row{1.00, 10000, 0, 10, "—"},
           {1.50, 10000, 0, 6, "stop-risk cap (2% of equity at -20% stop)"},
-          {2.00, 10000, 0, 5, "below floor of 6 — stop-risk cap (2% of equity at -20% stop) (ladder rungs may not all fire)"},
-          {0.50, 10000, 2400, 2, "below floor of 6 — portfolio cap (25% of equity deployed) (ladder rungs may not all fire)"},
+          {2.00, 10000, 0, 5,
+           "below floor of 6 — stop-risk cap (2% of equity at -20% stop) (ladder rungs may not all fire)"},
+          {0.50, 10000, 2400, 2,
+           "below floor of 6 — portfolio cap (25% of equity deployed) (ladder rungs may not all fire)"},
           {0.50, 10000, 9000, 0, "portfolio cap (25% of equity deployed)"},
           {1e-300, 10000, 0, 10, "—"},
           {1.00, 0, 0, 0, "no live mid"},

@@ -26,7 +26,8 @@ TEST_F(PaperPositionsTest, ABuyIsStoredInTheFormThatOtherDevicesRead)
     order.strategy.reset();
     const PaperPosition position = buy(order);
 
-    const QByteArray expected = R"([{"id":")" + uuidText(position.id).toUtf8() + R"(","createdAt":"2025-11-17T15:00:00Z",
+    const QByteArray expected =
+        R"([{"id":")" + uuidText(position.id).toUtf8() + R"(","createdAt":"2025-11-17T15:00:00Z",
         "ticker":"SPY","contractSymbol":"SPY   251219C00580000","expiration":"2025-12-19","strike":580,
         "optionType":"CALL","quantity":1,"entryPrice":1.25,"thesis":"Breakout","stopPlan":"","takeProfitPlan":"",
         "score":85,"status":"Open","autoManageEnabled":true,"tp1Hit":false,"autoBought":false,
@@ -47,11 +48,12 @@ TEST_F(PaperPositionsTest, AnAutomaticTradeIsLoggedNotifiedAndPosted)
     posts();
     ASSERT_TRUE(book.fakeSell(position.id, 1.00, {}, u"Expired"_s));
 
-    EXPECT_EQ(posts(), (Embeds{{u"🤖 AUTO BUY · SPY"_s,
-                                u"12/19/2025 $580.00 CALL ×2 @ $1.50 mid\nPaper cost: $300.00\nThesis: "_s + QString(180, u'x'),
-                                0x2ECC71},
-                               {u"🤖 AUTO SELL · SPY · -34.2%"_s,
-                                u"2025-12-19 $580.00 CALL ×2\nExpired\nExit $1.00 · P/L -102 (-34.2%)"_s, 0xE74C3C}}));
+    EXPECT_EQ(posts(),
+              (Embeds{{u"🤖 AUTO BUY · SPY"_s,
+                       u"12/19/2025 $580.00 CALL ×2 @ $1.50 mid\nPaper cost: $300.00\nThesis: "_s + QString(180, u'x'),
+                       0x2ECC71},
+                      {u"🤖 AUTO SELL · SPY · -34.2%"_s,
+                       u"2025-12-19 $580.00 CALL ×2\nExpired\nExit $1.00 · P/L -102 (-34.2%)"_s, 0xE74C3C}}));
     EXPECT_EQ(notifier.posted, (QList<Notifier::Notification>{
                                    {u"Auto Paper Buy · SPY"_s, u"12/19/2025 $580.00 CALL ×2 @ $1.50 mid"_s},
                                    {u"Auto-managed sell · SPY"_s, u"Expired — exit $1.00, P/L -102 (-34.2%)"_s}}));
@@ -68,9 +70,11 @@ TEST_F(PaperPositionsTest, AManualTradeIsPostedWithoutANotification)
     posts();
     EXPECT_EQ(book.fakeSell(position.id, 2.00, u"Enough"_s, manual).position->notes, u"Enough"_s);
 
-    EXPECT_EQ(posts(), (Embeds{{u"🟢 MANUAL BUY · SPY"_s, u"12/19/2025 $580.00 CALL ×2 @ $1.50 mid\nPaper cost: $300.00"_s, 0x2ECC71},
-                               {u"🔴 MANUAL SELL · SPY · +32.5%"_s,
-                                u"2025-12-19 $580.00 CALL ×2\nManual fake sell\nExit $2.00 · P/L +98 (+32.5%)"_s, 0xE67E22}}));
+    EXPECT_EQ(
+        posts(),
+        (Embeds{{u"🟢 MANUAL BUY · SPY"_s, u"12/19/2025 $580.00 CALL ×2 @ $1.50 mid\nPaper cost: $300.00"_s, 0x2ECC71},
+                {u"🔴 MANUAL SELL · SPY · +32.5%"_s,
+                 u"2025-12-19 $580.00 CALL ×2\nManual fake sell\nExit $2.00 · P/L +98 (+32.5%)"_s, 0xE67E22}}));
     EXPECT_TRUE(notifier.posted.isEmpty());
     ASSERT_EQ(book.autoLog().size(), 1);
     EXPECT_EQ(book.autoLog()[0].action, u"MANUAL SELL"_s);
@@ -167,9 +171,9 @@ TEST_F(PaperPositionsTest, WithoutAnExecutorTheTraderIsToldToSellByHand)
 {
     book.link({.notifications = &notifications});
     ASSERT_TRUE(book.fakeSell(buyLive(spyCall(2, 1.00)).id, 1.10, {}, manual));
-    EXPECT_EQ(notifier.posted,
-              (QList<Notifier::Notification>{{u"LIVE SELL NOT SENT · SPY"_s,
-                                              u"Executor not wired — close 2 × SPY   251219C00580000 in Tastytrade."_s, true}}));
+    EXPECT_EQ(notifier.posted, (QList<Notifier::Notification>{
+                                   {u"LIVE SELL NOT SENT · SPY"_s,
+                                    u"Executor not wired — close 2 × SPY   251219C00580000 in Tastytrade."_s, true}}));
 }
 
 TEST_F(PaperPositionsTest, AFailingSaveAlertsOnceAndIsMadeUpFor)

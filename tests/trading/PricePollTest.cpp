@@ -34,14 +34,14 @@ TEST_F(PricePollTest, OneTickPricesEveryPositionWithTwoCalls)
     ASSERT_EQ(broker.requests().size(), 2);
     EXPECT_EQ(broker.requests("GET", quoteCall).first().query(u"equity"_s), u"AAPL,SPY"_s);
     EXPECT_EQ(book.livePrices()[symbol], (LivePriceSnapshot{.underlyingLast = 505,
-                                                           .underlyingChangePct = 0.01,
-                                                           .contractBid = 1.00,
-                                                           .contractAsk = 1.25,
-                                                           .contractMid = 1.125,
-                                                           .contractLast = book.livePrices()[symbol].contractLast,
-                                                           .pnlPctVsEntry = 0.125,
-                                                           .pnlDollarsPerContract = 25,
-                                                           .refreshedAt = clock.now()}));
+                                                            .underlyingChangePct = 0.01,
+                                                            .contractBid = 1.00,
+                                                            .contractAsk = 1.25,
+                                                            .contractMid = 1.125,
+                                                            .contractLast = book.livePrices()[symbol].contractLast,
+                                                            .pnlPctVsEntry = 0.125,
+                                                            .pnlDollarsPerContract = 25,
+                                                            .refreshedAt = clock.now()}));
     EXPECT_EQ(book.livePrices()[gift.contract.symbol].pnlDollarsPerContract, 150);
     EXPECT_EQ(book.livePrices()[gift.contract.symbol].pnlPctVsEntry, std::nullopt);
     EXPECT_EQ(book.suggestedExit(position), 1.125);

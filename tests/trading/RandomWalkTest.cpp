@@ -47,7 +47,8 @@ struct RandomWalkTest : testing::TestWithParam<quint32>, TradingRig {
         if (oneIn(25) && book.topUp(position.contractSymbol, 2, trade.mid, u"Louder"_s))
             trade.ordered += 2;
         if (oneIn(15))
-            book.handleDiscordExit({position.ticker, {}, allCases<ParsedExit::Action>().at(random.bounded(7) / 3)}, true);
+            book.handleDiscordExit({position.ticker, {}, allCases<ParsedExit::Action>().at(random.bounded(7) / 3)},
+                                   true);
         if (oneIn(60))
             std::ignore = book.fakeSell(position.id, trade.mid, {}, PaperPositions::manualSellReason);
     }
@@ -58,8 +59,9 @@ struct RandomWalkTest : testing::TestWithParam<quint32>, TradingRig {
         for (const PaperPosition& position : book.openPositions()) {
             double& mid = trades[position.contractSymbol].mid;
             mid *= oneIn(25) ? 1 + random.bounded(6.0) : 0.88 + random.bounded(0.27);
-            prices.insert(position.contractSymbol,
-                          {.underlyingChangePct = 0.01, .contractBid = mid, .contractMid = mid, .refreshedAt = clock.now()});
+            prices.insert(
+                position.contractSymbol,
+                {.underlyingChangePct = 0.01, .contractBid = mid, .contractMid = mid, .refreshedAt = clock.now()});
         }
         book.applyPrices(prices);
     }
@@ -102,7 +104,8 @@ TEST_P(RandomWalkTest, OpenPlusClosedEqualsBoughtAndTheBrokerAgrees)
     EXPECT_EQ(savedPositions(), book.positions());
     EXPECT_TRUE(book.openPositions().isEmpty());
     for (const char* kind : {"TP1 partial", "TP2 hit", "Stop loss", "rung:", "Trust criteria", "Louder", "Discord"})
-        EXPECT_THAT(book.autoLog(), testing::Contains(testing::Field(&AutoTradeLogEntry::reason, HasText(kind)))) << kind;
+        EXPECT_THAT(book.autoLog(), testing::Contains(testing::Field(&AutoTradeLogEntry::reason, HasText(kind))))
+            << kind;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomWalkTest, testing::Values(1U, 2U, 3U));
@@ -123,7 +126,8 @@ TEST(TradeHistory, IsRepeatableVariedAndInThePast)
     }
     EXPECT_EQ(ids.size(), 200);
     EXPECT_GE(reasons.size(), 7);
-    const auto wins = std::ranges::count_if(records, [](const auto& record) { return record.realizedPLDollars() > 0.0; });
+    const auto wins =
+        std::ranges::count_if(records, [](const auto& record) { return record.realizedPLDollars() > 0.0; });
     EXPECT_THAT(wins, testing::AllOf(testing::Gt(70), testing::Lt(140)));
 }
 
