@@ -17,14 +17,12 @@ PriceHealth PriceHealth::of(const PaperPositions& book)
         return pausedFor(book.isLivePolling()
                              ? u"Prices are paused: Tastytrade is not connected, so stops and targets cannot fire."_s
                              : u"Prices are paused, so stops and targets cannot fire."_s);
-    case waiting:
-        return {u"WAITING"_s, u"waiting"_s, Tone::muted, {}};
+    case waiting: return {u"WAITING"_s, u"waiting"_s, Tone::muted, {}};
     case stale:
         return {u"STALE"_s, u"stale"_s, Tone::warning,
                 u"Prices are stale, so stops and targets cannot fire. "_s
                     + book.priceError().value_or(u"The last refresh is overdue."_s)};
-    case live:
-        break;
+    case live: break;
     }
     return {u"LIVE"_s, u"running"_s, Tone::positive, {}};
 }

@@ -12,16 +12,11 @@ QString strategyCaption(ManageStrategy strategy)
                                    preset.takeProfit1Pct * 100, preset.takeProfit2Pct * 100);
     const QString timed = qformat("{} · exit at {:.0f}% time elapsed.", levels, (1 - preset.timeStopFraction) * 100);
     switch (strategy) {
-    case ManageStrategy::scalper:
-        return timed + u" For 0-3 DTE plays."_s;
-    case ManageStrategy::shortDTE:
-        return timed + u" Default for scanner picks (3-14 DTE)."_s;
-    case ManageStrategy::swing:
-        return timed + u" For 14-45 DTE positions."_s;
-    case ManageStrategy::runner:
-        return levels + u" · trailing on · ride to expiration. For high-conviction setups."_s;
-    case ManageStrategy::moonshot:
-        break;
+    case ManageStrategy::scalper: return timed + u" For 0-3 DTE plays."_s;
+    case ManageStrategy::shortDTE: return timed + u" Default for scanner picks (3-14 DTE)."_s;
+    case ManageStrategy::swing: return timed + u" For 14-45 DTE positions."_s;
+    case ManageStrategy::runner: return levels + u" · trailing on · ride to expiration. For high-conviction setups."_s;
+    case ManageStrategy::moonshot: break;
     }
     return u"Ladder out 50/100/200/500/1000% · scale into winners · trail the runner. For chasing the 10-bagger that pays for everything."_s;
 }
