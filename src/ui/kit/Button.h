@@ -52,6 +52,7 @@ struct ButtonStyle {
     /// Text or an icon alone.
     static ButtonStyle plain(const Ink& color = Theme::accent, const TextStyle& font = Font::caption);
 
+    bool operator==(const ButtonStyle&) const = default;
     QSize sizeFor(Icon icon, const QString& text) const;
     void paintFace(QPainter& painter, const QRect& rect, bool hovered, bool pressed) const;
 };
@@ -74,6 +75,7 @@ public:
 
 protected:
     const ButtonStyle& buttonStyle() const { return m_style; }
+    Icon symbol() const { return m_icon; }
     virtual void paintLabel(QPainter& painter);
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -32,6 +32,7 @@ private:
 
     Plot m_plot;
     View* m_view = nullptr;
+    bool m_redrawIsDue = false;
 };
 
 } // namespace corvantine

@@ -34,6 +34,9 @@ struct LayoutItem {
     int gap = 0;
 };
 
+/// The property of a widget, such as a rule, that spans its row or column without making it grow.
+constexpr const char* fillsAcross = "fillsAcross";
+
 /// Makes an item take the spare room, in proportion to `share`.
 LayoutItem grow(LayoutItem item, int share = 1);
 

@@ -55,7 +55,6 @@ public:
     qint64 value() const { return m_value; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -15,7 +15,7 @@ class Sheet : public Card
 public:
     explicit Sheet(int width = 420, Padding padding = 20);
 
-    /// Covers the window of `owner`, and goes when `owner` does. The first field or control gets the focus.
+    /// Covers the window of `owner`, and goes when `owner` does. The first field gets the focus.
     void open(QWidget& owner);
     void dismiss();
     /// The button that Return presses.

@@ -96,6 +96,7 @@ private:
     void moveToRow(int row);
     void work(int row, const Placed& control);
     void openEditor(int row, const Placed& field);
+    void closeField();
     void placeEditor();
 
     TableOptions m_options;

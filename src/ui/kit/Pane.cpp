@@ -1,0 +1,105 @@
+#include "ui/kit/Pane.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace corvantine {
+
+Pane::Pane(const LayoutItem& content, const Ink& background)
+    : m_background(background)
+{
+    setContent(content);
+}
+
+void Pane::setContent(const LayoutItem& content)
+{
+    setLayout(content.layout ? content.layout : Column{content}.layout);
+}
+
+void Pane::setBackground(const Ink& color)
+{
+    if (std::exchange(m_background, color) != color)
+        update();
+}
+
+Watcher* Pane::watch(std::initializer_list<Watcher::Source> sources, Action update)
+{
+    auto* watcher = new Watcher(*this, sources, std::move(update));
+    watcher->run();
+    return watcher;
+}
+
+void Pane::refresh()
+{
+    for (Watcher* watcher : findChildren<Watcher*>(Qt::FindDirectChildrenOnly))
+        watcher->run();
+}
+
+void Pane::paintEvent(QPaintEvent*)
+{
+    if (m_background.alpha() > 0)
+        QPainter(this).fillRect(rect(), m_background);
+}
+
+ScrollPane::ScrollPane(const LayoutItem& content)
+{
+    setFrameShape(NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setWidget(new Pane(content));
+    widget()->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+}
+
+ScrollPane* ScrollPane::fitUpTo(int limit)
+{
+    m_limit = limit;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return this;
+}
+
+QSize ScrollPane::sizeHint() const
+{
+    if (m_limit == 0)
+        return {widget()->minimumSizeHint().width(), 120};
+    const int height =
+        widget()->hasHeightForWidth() ? widget()->heightForWidth(viewport()->width()) : widget()->sizeHint().height();
+    return {widget()->minimumSizeHint().width(), std::min(height, m_limit)};
+}
+
+QSize ScrollPane::minimumSizeHint() const
+{
+    return {40, m_limit == 0 ? 40 : 0};
+}
+
+bool ScrollPane::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_limit > 0 && watched == widget()
+        && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+Switcher::Switcher()
+    : Pane(Column{{.spacing = 0}})
+{}
+
+QWidget* Switcher::displayView(int key, const std::function<QWidget*()>& build)
+{
+    QWidget* view = m_views.value(key);
+    if (view && view == m_current)
+        return view;
+    if (m_current)
+        m_current->hide();
+    if (!view) {
+        view = build();
+        m_views.insert(key, view);
+        layout()->addWidget(view);
+    }
+    m_current = view;
+    view->show();
+    return view;
+}
+
+} // namespace corvantine
