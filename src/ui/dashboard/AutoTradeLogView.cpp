@@ -1,0 +1,7 @@
+#include "ui/dashboard/AutoTradeLogView.h"
+
+namespace corvantine {
+
+AutoTradeLogView::AutoTradeLogView(const Stores&) {}
+
+} // namespace corvantine
