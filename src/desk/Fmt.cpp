@@ -38,6 +38,11 @@ QString signedPct(double fraction, int digits)
     return (fraction >= 0 ? u"+"_s : QString()) + pct(fraction, digits);
 }
 
+QString price(std::optional<double> dollars)
+{
+    return dollars ? qformat("{:.2f}", *dollars) : dash;
+}
+
 QString strike(double price)
 {
     return std::fmod(price, 1) == 0 ? qformat("{:.0f}", price) : qformat("{:g}", price);

@@ -25,6 +25,8 @@ QString pct(double fraction, int digits);
 /// "+12.3%", "-5.0%".
 QString signedPct(double fraction, int digits);
 
+/// "1.25", or the dash.
+QString price(std::optional<double> dollars);
 /// "150", "152.5".
 QString strike(double price);
 /// "Mar 7" for "2025-03-07". Any other text comes back as it is.

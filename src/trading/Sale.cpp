@@ -40,6 +40,13 @@ QString shortId(const PaperPosition& position)
     return uuidText(position.id).first(8);
 }
 
+bool wasSplitOff(const PaperPosition& position)
+{
+    // A trader may type any note, but only a buy sets the original quantity.
+    return !position.isOpen() && !position.originalQuantity && position.notes
+           && position.notes->contains(u" partial of ");
+}
+
 qint64 wholePercent(double fraction)
 {
     return saturatingInteger(fraction * 100);

@@ -40,6 +40,9 @@ using Sale = std::variant<FullSale, PartialSale>;
 /// How the notes of a closed record name the position that it was split from.
 QString shortId(const PaperPosition& position);
 
+/// Whether a record is the sold part of another position, and so stands for no buy of its own.
+bool wasSplitOff(const PaperPosition& position);
+
 /// A fraction as the whole percentage that the reasons of a sale show, cut toward zero.
 qint64 wholePercent(double fraction);
 
