@@ -1,0 +1,7 @@
+#include "ui/signals/DiscordMonitorView.h"
+
+namespace corvantine {
+
+DiscordMonitorView::DiscordMonitorView(const Stores&) {}
+
+} // namespace corvantine

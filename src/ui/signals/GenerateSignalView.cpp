@@ -1,0 +1,7 @@
+#include "ui/signals/GenerateSignalView.h"
+
+namespace corvantine {
+
+GenerateSignalView::GenerateSignalView(const Stores&) {}
+
+} // namespace corvantine
