@@ -15,7 +15,7 @@ int runTests(int argc, char** argv)
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
         if (type == QtCriticalMsg)
             ADD_FAILURE() << message.toStdString();
-        else
+        else if (!message.startsWith(u"This plugin does not support")) // The off-screen platform, at every pop-up.
             std::cerr << message.toStdString() << '\n';
     });
     return RUN_ALL_TESTS();

@@ -18,6 +18,7 @@ namespace {
 
 constexpr qsizetype mostLinePoints = 1200;
 constexpr qsizetype mostCandles = 300;
+constexpr double mostBars = 400;
 constexpr double widestBar = 44;
 constexpr ChipStyle ruleTag{.font = Font::mono(11).semibold(),
                             .fill = 1,
@@ -233,8 +234,9 @@ private:
     /// A bar series knows only evenly spaced categories, so the bars of each colour are one stepped area.
     void addBars()
     {
+        const double narrowest = std::max(unitsPerPixel(), (m_x.to - m_x.from) / mostBars);
         const double half =
-            std::clamp(slotWidth(m_plot) * m_plot.barWidth, unitsPerPixel(), widestBar * unitsPerPixel()) / 2;
+            std::max(std::min(slotWidth(m_plot) * m_plot.barWidth, widestBar * unitsPerPixel()), narrowest) / 2;
         QMap<std::pair<QRgb, bool>, QList<QPointF>> outlines;
         for (const Plot::Bar& bar : m_plot.bars) {
             if (!std::isfinite(bar.x + bar.y))
@@ -244,12 +246,18 @@ private:
                 outline << QPointF(bar.x - half, 0) << QPointF(bar.x - half, bar.y) << QPointF(bar.x + half, bar.y)
                         << QPointF(bar.x + half, 0);
             } else if (const qsizetype top = outline.size() - 3; std::abs(bar.y) > std::abs(outline[top].y())) {
-                // Of the bars that share a pixel, the longest shows.
+                // Of the bars that would overlap, the longest shows.
                 outline[top].ry() = outline[top + 1].ry() = bar.y;
             }
         }
-        for (const auto& [key, outline] : outlines.asKeyValueRange())
-            addArea(outline, {outline.first(), outline.last()}, QColor::fromRgba(key.first));
+        for (const auto& [key, outline] : outlines.asKeyValueRange()) {
+            // Filling a path takes time in the square of its edges, so a long one is cut up.
+            constexpr qsizetype pointsPerArea = 4 * 24;
+            for (qsizetype start = 0; start < outline.size(); start += pointsPerArea) {
+                const QList<QPointF> part = outline.mid(start, pointsPerArea);
+                addArea(part, {part.first(), part.last()}, QColor::fromRgba(key.first));
+            }
+        }
     }
 
     void addCandles()
@@ -267,7 +275,8 @@ private:
         series->setIncreasingColor(Theme::positive);
         series->setDecreasingColor(Theme::negative);
         series->setBodyWidth(m_plot.barWidth);
-        series->setMinimumColumnWidth(-1);
+        // The series takes a column's width from the neighbours, and a lone candle has none.
+        series->setMinimumColumnWidth(candles.size() == 1 ? widestBar / 2 : -1);
         series->setMaximumColumnWidth(widestBar / 2);
         series->append(sets);
         add(series);
@@ -286,8 +295,16 @@ private:
         painter.setPen(pen);
         const QLineF line(from, from + (level ? QPoint(m_area.width(), 0) : QPoint(0, m_area.height())));
         painter.drawLine(line.translated(0.5, 0.5));
-        Paint::text(painter, {from.x() + 4, std::max(from.y() - 16, 0), m_area.width(), 14}, rule.label, Font::meta,
-                    rule.color);
+        if (!rule.label.isEmpty()) {
+            const ChipStyle plate{.font = Font::meta,
+                                  .fill = 0.85,
+                                  .outline = 0,
+                                  .textColor = rule.color,
+                                  .radius = 3,
+                                  .padding = {4, 0}};
+            plate.paint(painter, {QPoint(from.x() + 2, std::max(from.y() - 16, 0)), plate.sizeFor(rule.label)},
+                        rule.label, Theme::card);
+        }
         if (!rule.tag.isEmpty()) {
             const QSize size = ruleTag.sizeFor(rule.tag);
             ruleTag.paint(painter, centredAt(m_area.right() + 3 + size.width() / 2, from.y() - size.height() / 2, size),

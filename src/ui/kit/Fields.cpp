@@ -75,15 +75,21 @@ void TextField::finishEditing()
 {
     const bool committed = isModified() && m_onCommit;
     const bool waiting = std::exchange(m_storedIsWaiting, false);
-    const QString typed = text();
     setModified(false);
-    // What was typed stays only if the store takes it, and so hands it back.
-    if ((committed || waiting) && m_stored && m_stored != typed)
-        setText(*m_stored);
     if (committed) {
         Watcher::scheduleAround(*this);
-        m_onCommit(typed);
+        m_onCommit(text());
     }
+    if (!committed && !waiting)
+        return;
+    // Once the watchers have run: what was typed stays only if the store took it, and so handed it back.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isModified() && m_stored && m_stored != text())
+                setText(*m_stored);
+        },
+        Qt::QueuedConnection);
 }
 
 void TextField::paintEvent(QPaintEvent* event)

@@ -111,6 +111,13 @@ void BoxItem::add(const LayoutItem& item)
         return;
     }
 
+    // A column would ask such a widget for its height at the column's width; a row asks at the widget's own.
+    if (!row && item.widget && item.widget->hasHeightForWidth()
+        && item.widget->minimumWidth() == item.widget->maximumWidth()) {
+        add(grow(Row{{.align = Align::fill}, item.widget}, item.stretch));
+        return;
+    }
+
     if (item.widget && item.stretch > 0) {
         QSizePolicy policy = item.widget->sizePolicy();
         row ? policy.setHorizontalPolicy(QSizePolicy::Expanding) : policy.setVerticalPolicy(QSizePolicy::Expanding);

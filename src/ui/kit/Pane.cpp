@@ -12,6 +12,13 @@ Pane::Pane(const LayoutItem& content, const Ink& background)
     setContent(content);
 }
 
+Pane::~Pane()
+{
+    // A field that loses the focus as its page is torn down must not call into that page.
+    if (QWidget* focused = focusWidget(); isAncestorOf(focused) && focused != this)
+        focused->blockSignals(true);
+}
+
 void Pane::setContent(const LayoutItem& content)
 {
     setLayout(content.layout ? content.layout : Column{content}.layout);

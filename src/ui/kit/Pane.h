@@ -17,6 +17,7 @@ class Pane : public QWidget
 public:
     Pane() = default;
     explicit Pane(const LayoutItem& content, const Ink& background = {});
+    ~Pane() override;
 
     /// Call it once.
     void setContent(const LayoutItem& content);

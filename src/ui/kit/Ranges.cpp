@@ -22,7 +22,8 @@ Slider::Slider(const QString& name, const SliderRange& range, std::function<void
         if (m_refreshing)
             return;
         Watcher::scheduleAround(*this);
-        onMove(number());
+        if (onMove)
+            onMove(number());
     });
 }
 

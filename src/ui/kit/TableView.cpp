@@ -131,6 +131,11 @@ TableView::TableView(const TableOptions& options, const QList<ColHead>& heads)
     fitColumns();
 }
 
+TableView::~TableView()
+{
+    closeField();
+}
+
 int TableView::rowCount() const
 {
     return m_model->rowCount();
@@ -208,16 +213,28 @@ int TableView::naturalWidth() const
     return width;
 }
 
+bool TableView::isCrowded(int column) const
+{
+    return column > 0 && (m_heads[column - 1].align & Qt::AlignRight) && (m_heads[column].align & Qt::AlignLeft);
+}
+
 QRect TableView::contentRect(int column, const QRect& section) const
 {
-    return section.adjusted(column == 0 ? inset() : 0, 0, column == m_heads.size() - 1 ? -inset() : -m_options.spacing,
-                            0);
+    return section.adjusted(column == 0         ? inset()
+                            : isCrowded(column) ? m_extraGap
+                                                : 0,
+                            0, column == m_heads.size() - 1 ? -inset() : -m_options.spacing, 0);
 }
 
 void TableView::fitColumns()
 {
     const auto flexible = static_cast<int>(std::ranges::count(m_heads, 0, &ColHead::width));
     int spare = std::max(viewport()->width() - naturalWidth(), 0);
+    int crowded = 0;
+    for (int column = 0; column < m_heads.size(); ++column)
+        crowded += isCrowded(column) ? 1 : 0;
+    m_extraGap = crowded > 0 ? std::min(spare / crowded, 12) : 0;
+    spare -= crowded * m_extraGap;
     int sharers = flexible > 0 ? flexible : static_cast<int>(m_heads.size());
     for (int column = 0; column < m_heads.size(); ++column) {
         const int given = m_heads[column].width;

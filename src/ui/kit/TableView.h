@@ -49,6 +49,8 @@ public:
         QRect rect;
     };
 
+    ~TableView() override;
+
     /// Highlights a row without calling the handler of onSelect().
     void setSelected(const std::optional<RowKey>& key);
     void setEmptyText(const QString& text);
@@ -86,6 +88,7 @@ private:
 
     int inset() const;
     int naturalWidth() const;
+    bool isCrowded(int column) const;
     QRect contentRect(int column, const QRect& section) const;
     void fitColumns();
     void paintRow(QPainter& painter, int row) const;
@@ -102,6 +105,8 @@ private:
     TableOptions m_options;
     QList<ColHead> m_heads;
     Model* m_model;
+    /// Spare room put where a right-aligned column would crowd the left-aligned one after it.
+    int m_extraGap = 0;
     std::function<void(int)> m_onSelect;
     std::optional<RowKey> m_selected;
     std::optional<QPoint> m_mouse;

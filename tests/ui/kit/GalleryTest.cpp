@@ -155,9 +155,13 @@ TEST(Gallery, EveryComponentFitsAndEveryIconIsCompiledIn)
     ui.press(Qt::Key_Escape);
 
     page.resize(900, 600);
-    confirm(page,
-            {u"Go LIVE?"_s, u"Orders will be sent to the broker, and real money will move."_s, u"Go LIVE"_s, true}, {});
+    const Sheet* sheet =
+        confirm(page,
+                {u"Go LIVE?"_s, u"Orders will be sent to the broker, and real money will move. "_s.repeated(3),
+                 u"Go LIVE"_s, true},
+                {});
     ui.press(Qt::Key_Tab);
+    EXPECT_NEAR(sheet->mapTo(&page, sheet->rect().center()).x(), page.width() / 2.0, 2);
     EXPECT_THAT(ui.layoutFaults(), testing::IsEmpty());
     ui.screenshot("kit-sheet");
 }

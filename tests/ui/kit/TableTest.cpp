@@ -1,0 +1,117 @@
+#include "support/Rig.h"
+#include "ui/kit/Kit.h"
+#include "widgets/Driver.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace corvantine {
+
+namespace {
+
+struct TableTest : testing::Test {
+    QStringList done;
+    int formatted = 0;
+    Table<qint64>* table = new Table<qint64>(
+        {.name = u"Rows"_s, .emptyText = u"No rows."_s}, std::identity(),
+        {{u"Id"_s, 60,
+          [this](qint64 id) {
+              ++formatted;
+              return Cell(QString::number(id));
+          }},
+         {u"Exit"_s, 80,
+          [this](qint64 id) {
+              return Cell::field(u"Exit"_s, {}, [this, id](const QString& text) { note(text, id); });
+          }},
+         {{}, 0, [this](qint64 id) {
+              return Cells{Cell::menu(u"Plan"_s, {{u"Swing"_s, [this, id] { note(u"swing"_s, id); }}}),
+                           Cell::iconButton(Icon::trash, u"Delete"_s, [this, id] { note(u"delete"_s, id); })};
+          }}});
+    Pane page{table};
+    Driver ui{page, {500, 300}};
+
+    TableTest()
+    {
+        table->onSelect([this](qint64 id) { note(u"select"_s, id); });
+    }
+    void note(const QString& what, qint64 id) { done << what + u' ' + QString::number(id); }
+
+    void setIds(qint64 first, qsizetype count) const
+    {
+        QList<qint64> ids(count);
+        std::iota(ids.begin(), ids.end(), first);
+        table->setRows(ids);
+        Driver::settle();
+    }
+};
+
+TEST_F(TableTest, FormatsOnlyWhatIsInViewAndKeepsThePlaceByKey)
+{
+    EXPECT_TRUE(ui.shows("No rows."));
+    setIds(0, 10000);
+    EXPECT_LT(formatted, 100);
+
+    ui.clickCell("Rows", 5000, "Id");
+    const int top = table->rowAt(0);
+    setIds(-3, 10003);
+    EXPECT_EQ(table->rowAt(0), top + 3);
+    ui.press(Qt::Key_Down);
+    EXPECT_THAT(done, testing::ElementsAre(u"select 5000"_s, u"select 5001"_s));
+}
+
+TEST_F(TableTest, ControlsWorkByMouseAndByKeyboard)
+{
+    setIds(1, 3);
+    ui.clickCell("Rows", 1, "Plan");
+    ui.pick("Swing");
+    ui.clickCell("Rows", 2, "Delete");
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space})
+        ui.press(key);
+    EXPECT_THAT(done, testing::ElementsAre(u"swing 2"_s, u"delete 3"_s, u"select 1"_s, u"delete 1"_s));
+}
+
+TEST_F(TableTest, TypingStaysWithItsRowWhenRowsMove)
+{
+    setIds(1, 3);
+    ui.clickCell("Rows", 0, "Exit");
+    ui.type("4");
+    setIds(0, 4);
+    ui.type("2");
+    EXPECT_THAT(done, testing::ElementsAre(u"4 1"_s, u"42 1"_s));
+    EXPECT_EQ(table->rowAt(ui.find<TextField>("Exit").y()), 1);
+
+    setIds(7, 2);
+    EXPECT_THROW(ui.find<TextField>("Exit"), std::runtime_error);
+}
+
+TEST_F(TableTest, AClickNeverLandsOnARowThatMovedUnderIt)
+{
+    setIds(1, 3);
+    const QPoint bin = table->placedCells(0, 2).last().rect.center();
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, bin);
+    setIds(0, 4);
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, bin);
+    EXPECT_THAT(done, testing::IsEmpty());
+}
+
+TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)
+{
+    QList<QPointF> points;
+    for (int index = 0; index < 10000; ++index)
+        points.append({1.0 * index, index == 4321 ? -900.0 : index % 7});
+    points[17].setY(std::nan(""));
+    const QList<QPointF> kept = thinned(points, 100);
+    EXPECT_LE(kept.size(), 102);
+    EXPECT_THAT(kept, testing::IsSupersetOf({points.first(), points[4321], points.last()}));
+
+    for (const double odd : {0.0, 1e308, std::nan(""), HUGE_VAL}) {
+        const Plot plot{.lines = {{.points = {{0, odd}, {1, -odd}}}}};
+        const Plot::Range range = plotRange(plot, Qt::Vertical);
+        EXPECT_LT(range.from, range.to) << odd;
+        EXPECT_THAT(axisTicks(plot.y, range, 5).size(), testing::AllOf(testing::Ge(2), testing::Le(6))) << odd;
+    }
+}
+
+} // namespace
+
+} // namespace corvantine
