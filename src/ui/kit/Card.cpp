@@ -35,7 +35,7 @@ void Card::paintEvent(QPaintEvent*)
 DeskPanel::DeskPanel(const QString& title, Icon icon, const QString& subtitle)
     : m_title(new Label(title, Font::title.semibold()))
     , m_subtitle(new Label({}, Font::caption, Theme::muted, {.elide = true}))
-    , m_header(icon == Icon::none ? nullptr : new IconView(icon, 15), m_title, m_subtitle, Spacer{})
+    , m_header(icon == Icon::none ? nullptr : new IconView(icon, 15), m_title, m_subtitle, m_leading, Spacer{})
     , m_body({.spacing = 10}, m_header)
 {
     Card::setContent(m_body);
@@ -45,6 +45,13 @@ DeskPanel::DeskPanel(const QString& title, Icon icon, const QString& subtitle)
 DeskPanel* DeskPanel::setContent(const LayoutItem& content)
 {
     m_body.add(content);
+    return this;
+}
+
+DeskPanel* DeskPanel::setLeading(const LayoutItem& leading)
+{
+    m_leading.add(Gap{4});
+    m_leading.add(leading);
     return this;
 }
 

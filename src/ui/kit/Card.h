@@ -51,6 +51,8 @@ public:
 
     /// What stands under the title row. Call it once.
     DeskPanel* setContent(const LayoutItem& content);
+    /// What follows the title.
+    DeskPanel* setLeading(const LayoutItem& leading);
     /// What stands at the right end of the title row.
     DeskPanel* setTrailing(const LayoutItem& trailing);
     void setTitle(const QString& title) { m_title->setText(title); }
@@ -59,6 +61,7 @@ public:
 private:
     Label* m_title;
     Label* m_subtitle;
+    Row m_leading{BoxOptions{}};
     Row m_header;
     Column m_body;
 };

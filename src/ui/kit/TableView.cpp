@@ -327,7 +327,7 @@ void TableView::paintEvent(QPaintEvent* event)
     if (rowCount() == 0) {
         painter.setFont(Font::caption.font());
         painter.setPen(Theme::muted);
-        painter.drawText(QRect(inset(), 0, viewport()->width() - 2 * inset(), emptyHeight),
+        painter.drawText(viewport()->rect() - QMargins(inset(), 0, inset(), 0),
                          Qt::AlignCenter | Qt::TextWordWrap, m_options.emptyText);
     }
     for (int row = rowAt(event->rect().top());
