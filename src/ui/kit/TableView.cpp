@@ -327,8 +327,8 @@ void TableView::paintEvent(QPaintEvent* event)
     if (rowCount() == 0) {
         painter.setFont(Font::caption.font());
         painter.setPen(Theme::muted);
-        painter.drawText(viewport()->rect() - QMargins(inset(), 0, inset(), 0),
-                         Qt::AlignCenter | Qt::TextWordWrap, m_options.emptyText);
+        painter.drawText(viewport()->rect() - QMargins(inset(), 0, inset(), 0), Qt::AlignCenter | Qt::TextWordWrap,
+                         m_options.emptyText);
     }
     for (int row = rowAt(event->rect().top());
          row >= 0 && row < rowCount() && rowViewportPosition(row) <= event->rect().bottom(); ++row)

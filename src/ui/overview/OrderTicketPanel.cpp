@@ -1,0 +1,161 @@
+#include "ui/overview/OrderTicketPanel.h"
+
+#include "core/Text.h"
+#include "desk/Fmt.h"
+#include "desk/OrderTicket.h"
+#include "desk/Stores.h"
+#include "discord/DiscordMonitor.h"
+#include "scanner/GenerateSignalStore.h"
+#include "ui/overview/Placeholder.h"
+
+namespace corvantine {
+namespace {
+
+constexpr BoxOptions ticketLines{.spacing = 8};
+constexpr int ticketButtonHeight = 34;
+
+ValueLine* ticketLine(const QString& label)
+{
+    return new ValueLine(label, {.labelFont = Font::body, .valueFont = Font::mono(13).medium()});
+}
+
+} // namespace
+
+OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin)
+    : DeskPanel(u"Order Ticket"_s, Icon::bolt)
+    , m_stores(stores)
+    , m_pin(std::move(pin))
+{
+    setTrailing(m_contract = new Label({}, Font::caption, Theme::secondary, {.elide = true}));
+    m_form = new Pane(Column{
+        ticketLines,
+        Row{{.spacing = 4},
+            withHeight(28, new Label(u"Quantity"_s, Font::body, Theme::secondary)),
+            Spacer{},
+            m_sizedByGate = new Label(u"Sized by risk gate"_s, Font::caption, Theme::muted),
+            m_sizeControls = new Pane(sizeControls())},
+        m_entry = ticketLine(u"Entry (mid)"_s), m_plan = new Pane(planLines()), Spacer{}, m_result = new Paragraph,
+        Row{{.spacing = 10},
+            grow(m_buy = withHeight(ticketButtonHeight, new ThemePrimaryButton({}, [this] { buy(); }))),
+            m_skip = withHeight(ticketButtonHeight, new GhostButton(u"Skip"_s, [this] { skip(); }))}});
+    setContent(Column{m_placeholder = new Placeholder(Icon::bolt, u"Pick a signal from the feed."_s), m_form});
+
+    watch({&stores.executor}, [this] { display(); });
+}
+
+LayoutItem OrderTicketPanel::sizeControls()
+{
+    Row row{{.spacing = 4},
+            m_stepper = new Stepper(u"Quantity"_s, {1, 100}, [this](qint64 quantity) { setQuantity(quantity); })};
+    ButtonStyle style = ButtonStyle::ghost();
+    style.padding = 0;
+    for (const qint64 preset : {1, 5, 10})
+        row.add(withWidth(28, new Button(qformat("{}", preset), style, [this, preset] { setQuantity(preset); })));
+    return row;
+}
+
+LayoutItem OrderTicketPanel::planLines()
+{
+    return Column{ticketLines,
+                  m_cost = ticketLine(u"Est. cost"_s),
+                  m_maxLoss = ticketLine(u"Max loss"_s),
+                  m_stop = ticketLine(u"Stop (plan)"_s),
+                  m_target = ticketLine(u"Take profit (plan)"_s),
+                  m_odds = new Pane(Column{ticketLines, new HRule, m_riskReward = ticketLine(u"Risk / Reward"_s)}),
+                  m_invalidation = new Paragraph({}, Font::meta, Theme::muted)};
+}
+
+void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal)
+{
+    if (signal && (!m_signal || m_signal->id != signal->id)) {
+        m_quantity = OrderTicket::suggestedQuantity(*signal);
+        m_feedback.clear();
+    }
+    m_signal = signal;
+    display();
+}
+
+void OrderTicketPanel::setQuantity(qint64 quantity)
+{
+    m_quantity = quantity;
+    display();
+}
+
+void OrderTicketPanel::display()
+{
+    m_contract->setText(m_signal ? m_signal->ticker + u' ' + m_signal->contract() : QString());
+    m_placeholder->setVisible(!m_signal);
+    m_form->setVisible(m_signal.has_value());
+    if (!m_signal)
+        return;
+
+    displayPlan(*m_signal);
+    m_result->setOrHide(m_feedback);
+    // The monitor may be buying by itself, or for a ticket that was closed meanwhile.
+    const bool beingBought = m_stores.monitor.isBuying(m_signal->id);
+    m_buy->setLabel(OrderTicket::buyLabel(*m_signal, m_quantity, m_stores.executor.mode()));
+    m_buy->setEnabled(m_signal->actionable && !m_working && !beingBought);
+    m_skip->setVisible(m_signal->actionable && !m_signal->generated);
+    m_skip->setEnabled(!beingBought);
+}
+
+void OrderTicketPanel::displayPlan(const FeedSignal& signal)
+{
+    const bool generated = signal.generated.has_value();
+    m_sizedByGate->setVisible(!generated);
+    m_sizeControls->setVisible(generated);
+    m_stepper->set(m_quantity);
+    m_entry->set(Fmt::price(signal.entry));
+
+    const OrderTicket::Plan plan = OrderTicket::plan(signal, m_quantity);
+    m_plan->setVisible(generated);
+    m_cost->set(plan.cost);
+    m_maxLoss->set(plan.maxLoss, Tone::negative);
+    m_stop->set(plan.stop, Tone::negative);
+    m_target->set(plan.target, Tone::positive);
+    m_odds->setVisible(!plan.riskReward.isEmpty());
+    m_riskReward->set(plan.riskReward);
+    m_invalidation->setOrHide(plan.invalidation);
+}
+
+void OrderTicketPanel::buy()
+{
+    if (!m_signal)
+        return;
+    const FeedSignal signal = *m_signal;
+    if (signal.generated) {
+        const TradeResult result = m_stores.generator.paperBuy(*signal.generated, m_quantity);
+        m_feedback = result.position ? OrderTicket::boughtText(*result.position) : result.error;
+    } else {
+        spawn(buyAlert(signal.id));
+    }
+    m_pin(signal.id);
+}
+
+Task<> OrderTicketPanel::buyAlert(QUuid id)
+{
+    m_working = true;
+    m_feedback.clear();
+    co_await m_stores.monitor.paperBuy(id, true);
+    m_working = false;
+
+    // Under another signal, the line would read as that one's result.
+    if (m_signal && m_signal->id == id) {
+        const std::optional<DetectedSignal> alert = m_stores.monitor.find(id);
+        const bool settled = alert && alert->outcome != DetectedSignal::Outcome::pending && alert->outcomeDetail;
+        m_feedback = settled ? *alert->outcomeDetail : m_stores.monitor.lastError().value_or(QString());
+    }
+    display();
+}
+
+void OrderTicketPanel::skip()
+{
+    if (!m_signal)
+        return;
+    const QUuid id = m_signal->id;
+    m_stores.monitor.skip(id);
+    m_feedback = m_stores.gate.allowsTrading() ? QString() : TradingGate::viewOnlyText;
+    m_pin(id);
+}
+
+} // namespace corvantine

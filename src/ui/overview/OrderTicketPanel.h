@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/Task.h"
+#include "desk/FeedSignal.h"
+#include "ui/kit/Kit.h"
+
+namespace corvantine {
+
+struct Stores;
+
+/// The plan of the selected signal, and the buttons that buy or skip it. The stores do the buying, so a buy goes on
+/// and is recorded when the ticket has gone.
+class OrderTicketPanel : public DeskPanel
+{
+public:
+    /// `pin` holds the selection on a signal that is being acted on. Otherwise it would move to the next one, which
+    /// the second half of a double click would buy.
+    OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin);
+
+    void setSignal(const std::optional<FeedSignal>& signal);
+
+private:
+    LayoutItem sizeControls();
+    LayoutItem planLines();
+    void setQuantity(qint64 quantity);
+    void display();
+    void displayPlan(const FeedSignal& signal);
+
+    void buy();
+    Task<> buyAlert(QUuid id);
+    void skip();
+
+    const Stores& m_stores;
+    std::function<void(const QUuid&)> m_pin;
+    std::optional<FeedSignal> m_signal;
+    qint64 m_quantity = 1;
+    QString m_feedback;
+    /// While the monitor is buying for this ticket.
+    bool m_working = false;
+
+    Label* m_contract = nullptr;
+    Pane* m_placeholder = nullptr;
+    Pane* m_form = nullptr;
+    Label* m_sizedByGate = nullptr;
+    Pane* m_sizeControls = nullptr;
+    Stepper* m_stepper = nullptr;
+    ValueLine* m_entry = nullptr;
+    Pane* m_plan = nullptr;
+    ValueLine* m_cost = nullptr;
+    ValueLine* m_maxLoss = nullptr;
+    ValueLine* m_stop = nullptr;
+    ValueLine* m_target = nullptr;
+    Pane* m_odds = nullptr;
+    ValueLine* m_riskReward = nullptr;
+    Label* m_invalidation = nullptr;
+    Label* m_result = nullptr;
+    Button* m_buy = nullptr;
+    Button* m_skip = nullptr;
+};
+
+} // namespace corvantine

@@ -1,0 +1,253 @@
+#include "ui/overview/OverviewPage.h"
+
+#include "desk/DeskMarketData.h"
+#include "desk/FeedSignal.h"
+#include "discord/DiscordMonitor.h"
+#include "rig/DeskRig.h"
+#include "scanner/GenerateSignalStore.h"
+#include "trading/LiveOrderExecutor.h"
+#include "ui/kit/Kit.h"
+#include "widgets/Driver.h"
+
+#include <QScrollBar>
+
+namespace corvantine {
+namespace {
+
+struct Overview : testing::Test, DeskRig {
+    std::optional<DeskPage> wentTo;
+    std::unique_ptr<OverviewPage> page;
+
+    Driver open()
+    {
+        page = std::make_unique<OverviewPage>(stores(), [this](DeskPage target) { wentTo = target; });
+        Driver ui(*page, {1503, 990});
+        awaitBars();
+        return ui;
+    }
+
+    /// A busy desk whose feed is three pending alerts (PLTR, AMD, NVDA) and then three generated signals.
+    Driver openFull()
+    {
+        fill();
+        const QList<GeneratedSignal> ideas{idea(u"GOOGL"_s), idea(u"MSFT"_s), idea(u"META"_s)};
+        EXPECT_TRUE(stores().generator.applySyncedSignals(Json::encode(ideas)));
+        return open();
+    }
+
+    GeneratedSignal idea(const QString& ticker) const
+    {
+        const OptionContract contract = world.nearTheMoney(ticker, SignalDirection::call, 10);
+        const double mid = contract.mid.value();
+        return {.createdAt = clock.now().addSecs(-60),
+                .ticker = ticker,
+                .contractSymbol = contract.symbol,
+                .expiration = contract.expiration,
+                .strike = contract.strike,
+                .dte = 10,
+                .bid = mid - 0.02,
+                .ask = mid + 0.02,
+                .mid = mid,
+                .impliedVolatility = 0.31,
+                .volume = 4210,
+                .openInterest = 18300,
+                .confidence = 82,
+                .invalidationLabel = u"Close below the 20-day average at 221.40"_s,
+                .suggestedStopPremium = mid * 0.75,
+                .suggestedTakeProfitPremium = mid * 1.4,
+                .suggestedContracts = 2};
+    }
+
+    qsizetype openCount() const { return stores().positions.openPositions().size(); }
+
+    void awaitBars()
+    {
+        ASSERT_TRUE(clock.advanceUntil([this] { return stores().market.barsLoading().isEmpty(); }, 1min));
+    }
+
+    /// Lets time pass until the monitor is done with its newest alert.
+    void finishBuy()
+    {
+        const DiscordMonitor& monitor = stores().monitor;
+        ASSERT_TRUE(clock.advanceUntil([&] { return !monitor.isBuying(monitor.detected().first().id); }, 2min));
+    }
+
+    void expectTidy(const Driver& ui, const QString& name) const
+    {
+        for (const QSize size : {QSize(1103, 740), QSize(1503, 990)}) {
+            page->resize(size);
+            EXPECT_THAT(ui.layoutFaults(), testing::IsEmpty()) << name << size.width();
+            for (const QAbstractScrollArea* area : page->findChildren<QAbstractScrollArea*>())
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->accessibleName() << size.width();
+            ui.screenshot(u"overview-%1-%2"_s.arg(name).arg(size.width()));
+        }
+    }
+};
+
+TEST_F(Overview, EmptyAndSignedOutItSaysWhatIsMissing)
+{
+    const Driver ui = open();
+    for (const char* text :
+         {"No signals yet.", "Connect Tastytrade to load price history.", "Pick a signal from the feed.",
+          "Nothing yet today.", "No data", "0/0 trades", "0.0% of equity", "Stopped", "○ Offline"})
+        EXPECT_TRUE(ui.shows(text)) << text;
+    expectTidy(ui, u"empty"_s);
+
+    signIn();
+    EXPECT_TRUE(ui.shows("No signal selected."));
+    ui.click("View Journal");
+    EXPECT_EQ(wentTo, DeskPage::journal);
+}
+
+TEST_F(Overview, AGeneratedSignalIsChartedAndBoughtInTheChosenSize)
+{
+    const Driver ui = openFull();
+    expectTidy(ui, u"alert"_s);
+    const qsizetype before = openCount();
+    const GeneratedSignal signal = stores().generator.signals().first();
+
+    ui.clickCell("Signals", 3, "Trade");
+    awaitBars();
+    const Plot& plot = ui.find<Chart>("Daily candles").plot();
+    ASSERT_GT(plot.candles.size(), 50);
+    EXPECT_EQ(plot.candles.last().close, stores().market.bars().value(u"GOOGL"_s).last().close);
+    EXPECT_TRUE(ui.shows("Paper buy 2 contracts"));
+    EXPECT_EQ(openCount(), before);
+
+    ui.click("5");
+    ui.click("Increase Quantity");
+    ui.click("Paper buy 6 contracts");
+    ASSERT_EQ(openCount(), before + 1);
+    EXPECT_EQ(stores().positions.positions().first().contractSymbol, signal.contractSymbol);
+    EXPECT_TRUE(ui.shows("Bought 6 × GOOGL"));
+    EXPECT_FALSE(ui.find<Button>("Filled").isEnabled());
+    EXPECT_THAT(ui.cellText("Activity", 0, "Details"), HasText("Bought 6 GOOGL"));
+    expectTidy(ui, u"generated"_s);
+}
+
+TEST_F(Overview, BuyAndSkipPinTheTicketToTheirSignal)
+{
+    {
+        const Driver ui = openFull();
+        ui.click("Skip");
+        EXPECT_FALSE(ui.find<Button>("Skipped").isEnabled());
+    }
+    stores().monitor.clearDetected();
+    world.postEntryAlert(world.nearTheMoney(u"SOFI"_s, SignalDirection::call));
+    clock.advance(1s);
+
+    const Driver ui = open();
+    ui.click("Paper buy");
+    finishBuy();
+    const DetectedSignal alert = stores().monitor.detected().first();
+    ASSERT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString());
+    EXPECT_FALSE(ui.find<Button>("Filled").isEnabled());
+    EXPECT_TRUE(ui.shows(alert.outcomeDetail.value()));
+}
+
+TEST_F(Overview, ALiveBuyOutlivesThePageAndCannotBeStartedTwice)
+{
+    fillBook(0, 0);
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 300.0);
+    executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+    world.postEntryAlert(world.nearTheMoney(u"SOFI"_s, SignalDirection::call));
+    clock.advance(1s);
+
+    world.broker.planNextOrder({.fills = {{.after = 5s}}});
+    open().click("Buy · Live");
+    EXPECT_FALSE(open().find<Button>("Buy · Live").isEnabled());
+    page.reset();
+
+    finishBuy();
+    EXPECT_EQ(world.broker.orders().size(), 1);
+    ASSERT_EQ(openCount(), 1) << stores().monitor.detected().first().outcomeDetail.value_or(QString());
+    EXPECT_EQ(stores().positions.positions().first().liveAccount, StandInBroker::account);
+}
+
+TEST_F(Overview, ARefusalSaysWhy)
+{
+    const Driver ui = openFull();
+    const qsizetype before = openCount();
+    setViewOnly(true);
+    for (const auto& [row, button] : {std::pair{0, "Paper buy"}, {1, "Skip"}, {3, "Paper buy 2 contracts"}}) {
+        ui.clickCell("Signals", row, "Ticker");
+        EXPECT_FALSE(ui.shows(TradingGate::viewOnlyText));
+        ui.click(button);
+        EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText)) << button;
+    }
+
+    setViewOnly(false);
+    stores().tasty.signOut();
+    ui.clickCell("Signals", 0, "Ticker");
+    ui.click("Paper buy");
+    finishBuy();
+    EXPECT_EQ(ui.cellText("Signals", 0, "Status"), u"Blocked"_s);
+    EXPECT_TRUE(ui.shows(stores().monitor.detected().first().outcomeDetail.value()));
+    EXPECT_EQ(openCount(), before);
+    expectTidy(ui, u"refused"_s);
+}
+
+TEST_F(Overview, ATickKeepsTheSelectionTheQuantityAndTheScrollPositions)
+{
+    const Driver ui = openFull();
+    page->resize(1103, 740);
+    ui.clickCell("Signals", 4, "Ticker");
+    ui.click("10");
+    ui.click("My Trades");
+    const QList<QScrollBar*> bars{page->findChild<ScrollPane*>()->verticalScrollBar(),
+                                  ui.find<TableView>("Trades").verticalScrollBar(),
+                                  ui.find<TableView>("Watchlist").verticalScrollBar()};
+    for (QScrollBar* bar : bars)
+        bar->setValue(2);
+    const QStringList before = ui.texts();
+
+    world.postEntryAlert(world.nearTheMoney(u"SOFI"_s, SignalDirection::call));
+    clock.advance(25s);
+
+    EXPECT_NE(ui.texts(), before);
+    EXPECT_TRUE(ui.shows("Paper buy 10 contracts"));
+    for (const QScrollBar* bar : bars)
+        EXPECT_EQ(bar->value(), 2);
+    expectTidy(ui, u"trades"_s);
+}
+
+TEST_F(Overview, WithoutCandlesItShowsTheDayAndAnAlertsMarkupStaysText)
+{
+    fillBook(0, 0);
+    world.dxlink.refuseCandles(u"AMD"_s);
+    const QString markup = u"<b>ada</b><img src=x>"_s;
+    const QList<DetectedSignal> alerts{{.timestamp = clock.now(),
+                                        .authorName = markup,
+                                        .ticker = u"amd"_s,
+                                        .strike = world.market.quote(u"AMD"_s).value().last,
+                                        .sourceText = markup,
+                                        .outcomeDetail = markup}};
+    ASSERT_TRUE(stores().monitor.applySyncedDetected(Json::encode(alerts)));
+    const Driver ui = open();
+
+    EXPECT_TRUE(ui.shows("Today's range"));
+    EXPECT_TRUE(ui.shows("Daily bars unavailable ("));
+    EXPECT_EQ(ui.cellText("Signals", 0, "Source"), u"Alert · "_s + markup);
+    EXPECT_EQ(ui.cellText("Activity", 0, "Notes"), markup);
+    expectTidy(ui, u"range"_s);
+}
+
+TEST_F(Overview, TheBotControlWritesToTheMonitorAndSignalsAgeByThemselves)
+{
+    const Driver ui = openFull();
+    EXPECT_TRUE(ui.shows("Running"));
+    ui.click("Bot on");
+    EXPECT_FALSE(stores().monitor.enabled());
+    ui.pick("Bot mode", "Auto-buy");
+    EXPECT_TRUE(stores().monitor.autoBuyEnabled());
+
+    stores().tasty.signOut();
+    EXPECT_EQ(ui.cellText("Signals", 3, "Status"), u"Active"_s);
+    clock.advance(30min);
+    EXPECT_EQ(ui.cellText("Signals", 3, "Status"), u"Expired"_s);
+}
+
+} // namespace
+} // namespace corvantine
