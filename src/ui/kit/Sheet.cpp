@@ -59,6 +59,12 @@ Sheet::Sheet(int width, Padding padding)
     setFocusPolicy(Qt::ClickFocus);
 }
 
+Sheet::~Sheet()
+{
+    // The focus moves once more as the widget goes.
+    qApp->disconnect(this);
+}
+
 void Sheet::open(QWidget& owner)
 {
     QWidget& window = *owner.window();
@@ -75,10 +81,7 @@ void Sheet::open(QWidget& owner)
                                        : static_cast<QWidget*>(this))
         ->setFocus();
 
-    connect(&owner, &QObject::destroyed, this, [this] {
-        if (m_backdrop)
-            m_backdrop->deleteLater();
-    });
+    connect(&owner, &QObject::destroyed, m_backdrop, &QObject::deleteLater);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (m_backdrop && now && now != this && !isAncestorOf(now) && over(*now) == this)
             setFocus();

@@ -14,6 +14,7 @@ class Sheet : public Card
 
 public:
     explicit Sheet(int width = 420, Padding padding = 20);
+    ~Sheet() override;
 
     /// Covers the window of `owner`, and goes when `owner` does. The first field gets the focus.
     void open(QWidget& owner);
