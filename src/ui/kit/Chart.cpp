@@ -115,6 +115,8 @@ protected:
             const int y = place({m_x.from, value}).y();
             if (m_plot.y.grid)
                 painter->fillRect(m_area.left(), y, m_area.width(), 1, Theme::hairline);
+            if (m_plot.yOnRight && isUnderTag(y))
+                continue;
             const QRect side = m_plot.yOnRight ? QRect(m_area.right() + 7, y - 7, width(), 14)
                                                : QRect(0, y - 7, m_area.left() - 6, 14);
             Paint::text(*painter, side, label, m_plot.y.font, Theme::muted,
@@ -174,6 +176,14 @@ private:
                  - QMargins(m_plot.yOnRight ? 6 : side, m_plot.y.labels ? 8 : 2, m_plot.yOnRight ? side : 6,
                             m_plot.x.labels ? 20 : 7);
         m_area.setSize(m_area.size().expandedTo({1, 1}));
+    }
+
+    bool isUnderTag(int y) const
+    {
+        return std::ranges::any_of(m_plot.rules, [this, y](const Plot::Rule& rule) {
+            const QPointF start(m_x.from, rule.value);
+            return !rule.tag.isEmpty() && holds(start) && std::abs(place(start).y() - y) < 14;
+        });
     }
 
     bool holds(const QPointF& point) const

@@ -19,6 +19,14 @@ ValueLine* ticketLine(const QString& label)
     return new ValueLine(label, {.labelFont = Font::body, .valueFont = Font::mono(13).medium()});
 }
 
+/// A primary button looks the same when it is disabled, and this one must not seem ready to buy.
+ButtonStyle spentButtonStyle()
+{
+    ButtonStyle style = ButtonStyle::primary(Theme::raised);
+    style.color = Theme::secondary;
+    return style;
+}
+
 } // namespace
 
 OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin)
@@ -95,6 +103,7 @@ void OrderTicketPanel::display()
     const bool beingBought = m_stores.monitor.isBuying(m_signal->id);
     m_buy->setLabel(OrderTicket::buyLabel(*m_signal, m_quantity, m_stores.executor.mode()));
     m_buy->setEnabled(m_signal->actionable && !m_working && !beingBought);
+    m_buy->setButtonStyle(m_buy->isEnabled() ? ButtonStyle::primary() : spentButtonStyle());
     m_skip->setVisible(m_signal->actionable && !m_signal->generated);
     m_skip->setEnabled(!beingBought);
 }
