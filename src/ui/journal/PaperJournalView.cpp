@@ -1,5 +1,6 @@
 #include "ui/journal/PaperJournalView.h"
 
+#include "core/Dates.h"
 #include "core/Text.h"
 #include "desk/Fmt.h"
 #include "desk/JournalIdeas.h"
@@ -47,7 +48,7 @@ PaperJournalView::PaperJournalView(PaperJournal& journal)
 QList<Table<PaperJournalEntry>::Col> PaperJournalView::columns()
 {
     return {
-        {u"Date"_s, 110, [](const Idea& idea) { return Cell(Fmt::shortStamp(idea.createdAt)).font(Font::meta); }},
+        {u"Date"_s, 110, [](const Idea& idea) { return Cell(Dates::format(idea.createdAt, Dates::newYork(), u"MMM d HH:mm")).font(Font::meta); }},
         {u"Ticker"_s, 60, [](const Idea& idea) { return Cell(idea.ticker).font(Font::meta.medium()); }},
         {u"Dir"_s, 52, directionCell},
         {u"Contract"_s, 170, [](const Idea& idea) { return Cell(idea.contract).font(Font::meta); }},

@@ -80,6 +80,7 @@ QString iconFile(Icon icon)
     case Icon::stopSign: return u"exclamation-octagon-fill.svg"_s;
     case Icon::swap: return u"arrow-left-right.svg"_s;
     case Icon::sync: return u"arrow-repeat.svg"_s;
+    case Icon::target: return u"bullseye.svg"_s;
     case Icon::trash: return u"trash.svg"_s;
     case Icon::trend: return u"graph-up-arrow.svg"_s;
     case Icon::trophy: return u"trophy.svg"_s;

@@ -76,6 +76,7 @@ enum class Icon {
     stopSign,
     swap,
     sync,
+    target,
     trash,
     trend,
     trophy,

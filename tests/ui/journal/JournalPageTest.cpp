@@ -61,7 +61,7 @@ TEST_F(JournalPageTest, TheRangeChoosesTheTradesAndOutlivesAVisitToTheIdeas)
     EXPECT_TRUE(ui.shows("Need at least 5 closed trades."));
 
     ui.pick("Range", "Last 90 Days");
-    EXPECT_EQ(ui.cellText("Closed trades", 1, "Ticker"), "AAPL");
+    EXPECT_EQ(ui.cellText("Closed trades", 1, "Ticker"), u"AAPL"_s);
     EXPECT_TRUE(ui.shows("+2.0%"));
     EXPECT_TRUE(ui.shows("Green week: +$100 over 1 trades"));
 
@@ -98,7 +98,7 @@ TEST_F(JournalPageTest, TheSearchOutlivesATickANewTradeAndAResize)
     page.resize(largePage);
     ui.type("ap");
     EXPECT_EQ(ui.find<TableView>("Closed trades").rowCount(), 1);
-    EXPECT_EQ(ui.cellText("Closed trades", 0, "Outcome"), "+$100.00 (+100.0%)");
+    EXPECT_EQ(ui.cellText("Closed trades", 0, "Outcome"), u"+$100.00 (+100.0%)"_s);
     ui.type("x");
     EXPECT_TRUE(ui.shows("No matches."));
     EXPECT_TRUE(ui.shows("(3 Trades)"));
@@ -118,9 +118,9 @@ TEST_F(JournalPageTest, AnIdeaIsEditedKeyByKeyAndDeletedEvenOnAViewOnlyDevice)
     tick();
     ui.type("5");
     EXPECT_EQ(saved().at(1).exitPremium, 2.5);
-    EXPECT_EQ(ui.cellText("Ideas", 1, "P/L"), "+25.0%");
+    EXPECT_EQ(ui.cellText("Ideas", 1, "P/L"), u"+25.0%"_s);
     ui.press(Qt::Key_Return);
-    EXPECT_EQ(ui.cellText("Ideas", 1, "Exit"), "2.50");
+    EXPECT_EQ(ui.cellText("Ideas", 1, "Exit"), u"2.50"_s);
 
     ui.clickCell("Ideas", 1, "Watching");
     ui.pick("Closed");
@@ -134,7 +134,7 @@ TEST_F(JournalPageTest, AnIdeaIsEditedKeyByKeyAndDeletedEvenOnAViewOnlyDevice)
     EXPECT_EQ(saved().at(1).exitPremium, std::nullopt);
 
     ui.clickCell("Ideas", 0, "Delete idea");
-    EXPECT_EQ(saved().first().ticker, "AAPL");
+    EXPECT_EQ(saved().first().ticker, u"AAPL"_s);
     EXPECT_TRUE(ui.shows("2 entries · paper trading only · no real orders"));
 }
 
