@@ -26,8 +26,12 @@ const QDateTime wednesdayNoon = march(12, 12);
 PaperPosition soldPosition(const QString& ticker, const QString& setup, qint64 quantity, double entry, double exit,
                            const QDateTime& opened, const QDateTime& closed, const QString& reason)
 {
-    PaperPosition position{.id = QUuid::createUuid(), .createdAt = opened, .ticker = ticker, .quantity = quantity,
-                           .entryPrice = entry, .manageStrategyRaw = setup,
+    PaperPosition position{.id = QUuid::createUuid(),
+                           .createdAt = opened,
+                           .ticker = ticker,
+                           .quantity = quantity,
+                           .entryPrice = entry,
+                           .manageStrategyRaw = setup,
                            .entryFees = 2 - 0.12 * static_cast<double>(quantity)};
     position.close(exit, reason, closed);
     return position;
@@ -121,7 +125,8 @@ TEST(Journal, KeyFiguresSumUpThePeriod)
     for (const auto& [period, expected] : cases) {
         const KeyFigures all = kpis(period);
         QStringList cards;
-        for (const KeyFigure& card : {all.totalReturn, all.winRate, all.profitFactor, all.avgWinner, all.avgLoser, all.count})
+        for (const KeyFigure& card :
+             {all.totalReturn, all.winRate, all.profitFactor, all.avgWinner, all.avgLoser, all.count})
             cards.append((card.value.text + u' ' + card.caption).trimmed());
         EXPECT_EQ(cards.join(u'|'), expected);
     }
@@ -153,7 +158,8 @@ TEST(Journal, AReturnOnAnEdgeFallsIntoTheLowerBucket)
     for (const ReturnBucket& bucket : distribution(tradesOf({-100, -50, -20, 0, 20, 50, 51, 900, 60})))
         counted.append({bucket.count, bucket.isLoss});
     using testing::Pair;
-    EXPECT_THAT(counted, ElementsAre(Pair(2, true), Pair(1, true), Pair(1, true), Pair(1, false), Pair(1, false), Pair(3, false)));
+    EXPECT_THAT(counted, ElementsAre(Pair(2, true), Pair(1, true), Pair(1, true), Pair(1, false), Pair(1, false),
+                                     Pair(3, false)));
 }
 
 TEST(Journal, ARowShowsTheAverageEntryAndTheNetResult)
@@ -182,11 +188,13 @@ TEST(Journal, TheSearchIgnoresCaseAndBlanksAndListsTheNewestFirst)
 TEST(Journal, TradesAreRankedBySetupAndByTimeOfEntry)
 {
     const Trades trades = handCheckedTrades();
-    EXPECT_THAT(ratesOf(setupBuckets(trades)), ElementsAre(u"Swing 100.0% (2/2)"_s, u"Runner 100.0% (1/1)"_s, u"Short-DTE 0.0% (0/3)"_s));
+    EXPECT_THAT(ratesOf(setupBuckets(trades)),
+                ElementsAre(u"Swing 100.0% (2/2)"_s, u"Runner 100.0% (1/1)"_s, u"Short-DTE 0.0% (0/3)"_s));
     EXPECT_EQ(bestSetups(trades).last().recordText(), u"0–3 (0.0%)"_s);
     EXPECT_EQ(winRateBySetup(trades + tradesOf({5000})).last().label, u"Short-DTE"_s);
     EXPECT_THAT(ratesOf(hourBuckets(trades + tradesOf({1}, march(10, 16)) + tradesOf({1}, march(10, 9, 29)))),
-                ElementsAre(u"9:30 – 10:30 33.3% (1/3)"_s, u"10:30 – 12:00 100.0% (1/1)"_s, u"12:00 – 2:00 —"_s, u"2:00 – 4:00 50.0% (1/2)"_s));
+                ElementsAre(u"9:30 – 10:30 33.3% (1/3)"_s, u"10:30 – 12:00 100.0% (1/1)"_s, u"12:00 – 2:00 —"_s,
+                            u"2:00 – 4:00 50.0% (1/2)"_s));
 }
 
 TEST(Journal, MistakesAreCountedAmongTheTradesThatLost)
@@ -194,7 +202,8 @@ TEST(Journal, MistakesAreCountedAmongTheTradesThatLost)
     using testing::FieldsAre;
     EXPECT_THAT(mistakes(handCheckedTrades()),
                 ElementsAre(FieldsAre(u"Stopped out"_s, 2), FieldsAre(u"Late-day entry (after 3:00 PM) that lost"_s, 1),
-                            FieldsAre(u"Entered in first 15 min and lost"_s, 1), FieldsAre(u"Expired into time stop"_s, 1)));
+                            FieldsAre(u"Entered in first 15 min and lost"_s, 1),
+                            FieldsAre(u"Expired into time stop"_s, 1)));
     EXPECT_EQ(topMistakes(handCheckedTrades()).size(), 3);
 
     const Trades winner = tradesOf({10}, march(10, 11), 540);
@@ -207,8 +216,10 @@ TEST(Journal, TheWeeklyReviewCoversTheLastSevenDays)
 {
     const auto review = [](const QDateTime& now) { return weeklyReview(handCheckedTrades(), now, Dates::newYork()); };
     EXPECT_EQ(review(wednesdayNoon).span, u"Mar 5 – Mar 12"_s);
-    EXPECT_EQ(review(wednesdayNoon).text, u"Green week: +$40 over 5 trades, 2 winners (40%). Best setup: Swing (1/1, +$398)."_s);
-    EXPECT_EQ(review(march(17, 12)).text, u"Red week: -$354 over 2 trades, 0 winners (0%). Best setup: Short-DTE (0/2, -$354)."_s);
+    EXPECT_EQ(review(wednesdayNoon).text,
+              u"Green week: +$40 over 5 trades, 2 winners (40%). Best setup: Swing (1/1, +$398)."_s);
+    EXPECT_EQ(review(march(17, 12)).text,
+              u"Red week: -$354 over 2 trades, 0 winners (0%). Best setup: Short-DTE (0/2, -$354)."_s);
     EXPECT_EQ(review(march(25, 12)).text, u"No closed trades in the last 7 days."_s);
 }
 
@@ -217,11 +228,13 @@ TEST(Journal, CoachingGivesALineForEachRuleThatFires)
     EXPECT_THAT(coaching(handCheckedTrades()),
                 ElementsAre(u"Swing accounts for 90% of your gross profit. Keep sizing toward it."_s,
                             u"Short-DTE is net -$456 over 3 trades. Review or pause it."_s));
-    EXPECT_THAT(coaching(tradesOf({5, 5, -1}, march(10, 10), 30) + tradesOf({-4, -3, -3}, march(10, 14), 110)),
-                ElementsAre(u"Win rate is 0% in 2:00 – 4:00 vs 67% in 9:30 – 10:30. Consider trading less in the weaker window."_s,
-                            u"Short-DTE is net -$1 over 6 trades. Review or pause it."_s,
-                            u"Losers are held 1.5h on average vs 30m for winners. Cut faster when the stop is hit."_s,
-                            u"1 day(s) with 6+ trades ended red. A daily trade cap could curb overtrading."_s));
+    EXPECT_THAT(
+        coaching(tradesOf({5, 5, -1}, march(10, 10), 30) + tradesOf({-4, -3, -3}, march(10, 14), 110)),
+        ElementsAre(
+            u"Win rate is 0% in 2:00 – 4:00 vs 67% in 9:30 – 10:30. Consider trading less in the weaker window."_s,
+            u"Short-DTE is net -$1 over 6 trades. Review or pause it."_s,
+            u"Losers are held 1.5h on average vs 30m for winners. Cut faster when the stop is hit."_s,
+            u"1 day(s) with 6+ trades ended red. A daily trade cap could curb overtrading."_s));
 
     const auto namesAWindow = [](qsizetype winsOfTwenty) {
         const Trades morning = tradesOf(QList<double>(winsOfTwenty, 1) + QList<double>(20 - winsOfTwenty, 0));
@@ -249,8 +262,10 @@ TEST(Journal, TheCalendarShowsTheWholeMonthInTheLocalZone)
     EXPECT_EQ(tuesday.month, u"March 2025"_s);
     EXPECT_EQ(tuesday.leadingBlanks, 6);
     EXPECT_EQ(tuesday.days.size(), 31);
-    EXPECT_THAT(tuesday.days.mid(1, 11), ElementsAre(none, opened, opened, green, green, green, none, none, opened, red, none));
-    EXPECT_THAT((QStringList{tuesday.tradingDays, tuesday.greenDays, tuesday.streak, tuesday.closedThisMonth, tuesday.tradesPerDay}),
+    EXPECT_THAT(tuesday.days.mid(1, 11),
+                ElementsAre(none, opened, opened, green, green, green, none, none, opened, red, none));
+    EXPECT_THAT((QStringList{tuesday.tradingDays, tuesday.greenDays, tuesday.streak, tuesday.closedThisMonth,
+                             tuesday.tradesPerDay}),
                 ElementsAre(u"7"_s, u"3"_s, u"7 days"_s, u"5"_s, u"0.7"_s));
 
     EXPECT_EQ(calendar(march(3, 12)).streak, u"1 day"_s);
@@ -274,7 +289,8 @@ TEST(Journal, AnIdeasResultNeedsAnEntryAndAFiniteExit)
 
 TEST(EquityHistory, StepsByEachCloseAndEndsAtTheLiveMarks)
 {
-    const EquityHistory history(handCheckedBook(), {.startingBalance = 10000, .realizedPL = 538, .maxDrawdown = -354}, wednesdayNoon);
+    const EquityHistory history(handCheckedBook(), {.startingBalance = 10000, .realizedPL = 538, .maxDrawdown = -354},
+                                wednesdayNoon);
     ASSERT_EQ(history.series().size(), 7);
     EXPECT_EQ(history.series().first().date, march(3, 9, 59));
     EXPECT_DOUBLE_EQ(history.series().last().equity, 10538);
@@ -287,7 +303,8 @@ TEST(EquityHistory, StepsByEachCloseAndEndsAtTheLiveMarks)
     EXPECT_NEAR(down.yCeiling, 10892 + 114.2, 1e-6);
     EXPECT_EQ(history.live(462, wednesdayNoon).peak, u"$11,000"_s);
 
-    const EquityHistory::Live flat = EquityHistory({}, {.startingBalance = 10000}, wednesdayNoon).live(0, wednesdayNoon);
+    const EquityHistory::Live flat =
+        EquityHistory({}, {.startingBalance = 10000}, wednesdayNoon).live(0, wednesdayNoon);
     EXPECT_EQ(flat.change, (TonedText{u"+$0 vs start"_s, Tone::positive}));
     EXPECT_EQ(flat.maxDrawdown, u"$0"_s);
     EXPECT_EQ(flat.yCeiling - flat.yFloor, 2);

@@ -46,7 +46,8 @@ public:
     {
         m_calendar = calendar;
         setAccessibleName(calendar.month);
-        setFixedSize(calendarCell(daysInWeek - 1).right() + 1, cellOf(static_cast<int>(calendar.days.size())).bottom() + 1);
+        setFixedSize(calendarCell(daysInWeek - 1).right() + 1,
+                     cellOf(static_cast<int>(calendar.days.size())).bottom() + 1);
         update();
     }
 
@@ -55,10 +56,12 @@ protected:
     {
         QPainter painter(this);
         for (int place = 0; const char16_t* name : weekdayNames)
-            Paint::text(painter, calendarCell(place++), QString::fromUtf16(name), Font::meta, Theme::secondary, Qt::AlignHCenter);
+            Paint::text(painter, calendarCell(place++), QString::fromUtf16(name), Font::meta, Theme::secondary,
+                        Qt::AlignHCenter);
         for (int day = 1; day <= m_calendar.days.size(); ++day) {
             const DayActivity activity = m_calendar.days.at(day - 1);
-            Paint::box(painter, cellOf(day), 4, dayFill(activity), day == m_calendar.today ? Theme::positive : Theme::clear);
+            Paint::box(painter, cellOf(day), 4, dayFill(activity),
+                       day == m_calendar.today ? Theme::positive : Theme::clear);
             Paint::text(painter, cellOf(day), qformat("{}", day), Font::meta.medium(),
                         activity == DayActivity::none ? Theme::muted : Theme::text, Qt::AlignHCenter);
         }
@@ -79,8 +82,10 @@ ActivityCalendarPanel::ActivityCalendarPanel()
     , m_closed(calStat(u"Closed this month"_s))
     , m_perDay(calStat(u"Avg trades / day"_s))
 {
-    setContent(Row{{.spacing = 18, .align = Align::top}, m_grid,
-                   Column{{.spacing = 11, .padding = {0, 2}}, m_tradingDays, m_greenDays, m_streak, m_closed, m_perDay}});
+    setContent(
+        Row{{.spacing = 18, .align = Align::top},
+            m_grid,
+            Column{{.spacing = 11, .padding = {0, 2}}, m_tradingDays, m_greenDays, m_streak, m_closed, m_perDay}});
 }
 
 void ActivityCalendarPanel::display(const Journal::ActivityCalendar& calendar)

@@ -8,9 +8,12 @@ namespace {
 
 LayoutItem mistakeRow(const Journal::RankedMistake& mistake)
 {
-    auto* rank = new Chip(mistake.rank, Theme::negative, {.font = Font::caption.bold(), .fill = 0.15, .outline = 0, .padding = {0, 0}});
+    auto* rank = new Chip(mistake.rank, Theme::negative,
+                          {.font = Font::caption.bold(), .fill = 0.15, .outline = 0, .padding = {0, 0}});
     rank->setFixedSize(20, 20);
-    return Row{{.spacing = 10}, rank, grow(new Paragraph(mistake.label, Font::caption, Theme::text)),
+    return Row{{.spacing = 10},
+               rank,
+               grow(new Paragraph(mistake.label, Font::caption, Theme::text)),
                new Label(mistake.share, Font::meta, Theme::secondary)};
 }
 
@@ -24,7 +27,8 @@ LayoutItem setupRow(const Journal::Bucket& setup)
 
 LayoutItem insightRow(const QString& line)
 {
-    return Row{{.spacing = 10, .align = Align::top}, new IconView(Icon::checkCircleFill, 14, Theme::positive),
+    return Row{{.spacing = 10, .align = Align::top},
+               new IconView(Icon::checkCircleFill, 14, Theme::positive),
                grow(new Paragraph(line, Font::caption, Theme::text))};
 }
 
@@ -33,8 +37,11 @@ LayoutItem rateRow(const Journal::Bucket& bucket, int valueWidth)
 {
     auto* bar = new FillBar(bucket.isStrong() ? Theme::positive : Theme::secondary, 8);
     bar->set(bucket.winRate());
-    return withHeight(26, new Pane(Row{{.spacing = 10}, new Label(bucket.label, Font::caption, Theme::text, {.width = 84}), bar,
-                                       new Label(bucket.rateText(), Font::mono(11), Theme::secondary, {.align = Qt::AlignRight, .width = valueWidth})}));
+    return withHeight(26, new Pane(Row{{.spacing = 10},
+                                       new Label(bucket.label, Font::caption, Theme::text, {.width = 84}),
+                                       bar,
+                                       new Label(bucket.rateText(), Font::mono(11), Theme::secondary,
+                                                 {.align = Qt::AlignRight, .width = valueWidth})}));
 }
 
 } // namespace
@@ -100,7 +107,8 @@ void WinRatePanel::display(const QList<Journal::Bucket>& buckets)
     int valueWidth = 96;
     for (const Journal::Bucket& bucket : buckets)
         valueWidth = std::max(valueWidth, Paint::width(bucket.rateText(), Font::mono(11)));
-    setRows(buckets, [valueWidth](const Journal::Bucket& bucket) { return rateRow(bucket, valueWidth); }, u"No data."_s);
+    setRows(
+        buckets, [valueWidth](const Journal::Bucket& bucket) { return rateRow(bucket, valueWidth); }, u"No data."_s);
 }
 
 } // namespace corvantine

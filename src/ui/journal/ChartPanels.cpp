@@ -113,7 +113,7 @@ Plot EquityCurvePanel::plot() const
 DailyPLPanel::DailyPLPanel()
     : DeskPanel(u"Cumulative P&L by Day"_s, Icon::barChart)
     , m_total(new StatusPill)
-    , m_chart(periodChart(u"Cumulative P&L chart"_s, 222))
+    , m_chart(periodChart(u"Cumulative P&L chart"_s, 234))
 {
     setTrailing(m_total);
     setContent(m_chart);

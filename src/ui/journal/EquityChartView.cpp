@@ -17,13 +17,17 @@ Label* figureValue()
 
 Column figure(const QString& caption, Label* value)
 {
-    return Column{{.spacing = 4, .padding = {0, 0, 0, 4}}, new Label(caption, Font::meta, Theme::muted, {.align = Qt::AlignRight}), value};
+    return Column{{.spacing = 4, .padding = {0, 0, 0, 4}},
+                  new Label(caption, Font::meta, Theme::muted, {.align = Qt::AlignRight}),
+                  value};
 }
 
 QWidget* noHistoryNote()
 {
-    return new Pane(Column{{.align = Align::centre}, new IconView(Icon::lineChart, 24, Theme::muted),
-                           new Label(u"No closed paper trades yet. The curve builds as positions close"_s, Font::caption, Theme::muted)});
+    return new Pane(Column{
+        {.align = Align::centre},
+        new IconView(Icon::lineChart, 24, Theme::muted),
+        new Label(u"No closed paper trades yet. The curve builds as positions close"_s, Font::caption, Theme::muted)});
 }
 
 } // namespace
@@ -41,9 +45,13 @@ EquityChartView::EquityChartView(const Stores& stores)
     // The bottom paddings put the small figures on the baseline of the large one.
     setContent(Column{{.spacing = 16},
                       Row{{.spacing = 24, .align = Align::bottom},
-                          Column{{.spacing = 4}, new Label(u"Paper equity"_s, Font::label, Theme::secondary),
+                          Column{{.spacing = 4},
+                                 new Label(u"Paper equity"_s, Font::label, Theme::secondary),
                                  Row{{.align = Align::bottom}, m_equity, Column{{.padding = {0, 0, 0, 5}}, m_change}}},
-                          Spacer{}, figure(u"Peak"_s, m_peak), figure(u"Max drawdown"_s, m_maxDrawdown), figure(u"Start"_s, m_start)},
+                          Spacer{},
+                          figure(u"Peak"_s, m_peak),
+                          figure(u"Max drawdown"_s, m_maxDrawdown),
+                          figure(u"Start"_s, m_start)},
                       m_chart});
     watch({&stores.positions, &stores.account}, [this] { readBook(); });
     watch({{&stores.positions, &PaperPositions::pricesChanged}}, [this] { displayLive(); });
@@ -80,12 +88,20 @@ Plot EquityChartView::plot(const EquityHistory::Live& live) const
     const QPointF last(plotTime(live.point.date), live.point.equity);
     const QList<QPointF> equities = m_equityLine + QList{last};
     const QList<QPointF> peaks = m_peakLine + QList{QPointF(last.x(), live.point.peak)};
-    return {.lines = {{.points = peaks, .color = Theme::negative, .width = 0, .fillTop = 0.14, .fillBottom = 0.14, .until = equities},
+    return {.lines = {{.points = peaks,
+                       .color = Theme::negative,
+                       .width = 0,
+                       .fillTop = 0.14,
+                       .fillBottom = 0.14,
+                       .until = equities},
                       {.points = equities, .color = Theme::accent, .fillTop = 0.16}},
             .rules = {{.value = m_history.startingBalance(), .color = Theme::hairlineStrong}},
             .markers = {{.point = last, .color = Theme::accent}},
             .x = {.font = Font::mono(11), .days = m_stores.clock.localZone()},
-            .y = {.label = EquityHistory::money, .range = Plot::Range{live.yFloor, live.yCeiling}, .font = Font::mono(11), .minStep = 1},
+            .y = {.label = EquityHistory::money,
+                  .range = Plot::Range{live.yFloor, live.yCeiling},
+                  .font = Font::mono(11),
+                  .minStep = 1},
             .yOnRight = true};
 }
 

@@ -67,9 +67,8 @@ void JournalPerformance::resizeEvent(QResizeEvent*)
 void JournalPerformance::arrangeWide()
 {
     for (QWidget* panel : std::initializer_list<QWidget*>{m_review, m_mistakes, m_bestSetups, m_insights})
-        panel->setFixedWidth(sideColumnWidth);
-    arrange({Row{evenPanels,
-                 grow(Column{evenPanels, m_figures, Row{evenPanels, m_curve, m_daily}, m_table}),
+        withWidth(sideColumnWidth, panel);
+    arrange({Row{evenPanels, grow(Column{evenPanels, m_figures, Row{evenPanels, m_curve, m_daily}, m_table}),
                  Column{evenPanels, m_review, m_mistakes, m_bestSetups, grow(m_insights)}},
              Row{evenPanels, grow(m_setups, 3), grow(m_hours, 3), grow(m_distribution, 4), grow(m_calendar, 4)}});
 }
@@ -79,10 +78,18 @@ void JournalPerformance::arrangeNarrow()
     for (QWidget* panel : std::initializer_list<QWidget*>{m_review, m_mistakes, m_bestSetups, m_insights}) {
         panel->setMinimumWidth(0);
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
     arrange({m_figures, Row{evenPanels, m_curve, m_daily}, m_table,
-             Grid{{.columns = 2, .spacing = panelGap}, m_review, m_mistakes, m_bestSetups, m_insights, m_setups, m_hours,
-                  m_distribution, m_calendar}});
+             Grid{{.columns = 2, .spacing = panelGap},
+                  m_review,
+                  m_mistakes,
+                  m_bestSetups,
+                  m_insights,
+                  m_setups,
+                  m_hours,
+                  m_distribution,
+                  m_calendar}});
 }
 
 void JournalPerformance::arrange(std::initializer_list<LayoutItem> rows)

@@ -16,7 +16,8 @@ KeyFiguresRow::KeyFiguresRow()
                     kpi(u"# of Trades"_s, Icon::swap, &Figures::count)});
 }
 
-QWidget* KeyFiguresRow::kpi(const QString& label, Icon icon, Journal::KeyFigure Journal::KeyFigures::*figure, bool highlight)
+QWidget* KeyFiguresRow::kpi(const QString& label, Icon icon, Journal::KeyFigure Journal::KeyFigures::*figure,
+                            bool highlight)
 {
     auto* value = new Label({}, Font::system(24).semibold().tabular(), Theme::text, {.elide = true});
     value->setMinimumScale(0.6);
@@ -24,9 +25,11 @@ QWidget* KeyFiguresRow::kpi(const QString& label, Icon icon, Journal::KeyFigure 
     caption->setMinimumScale(0.8);
     m_cards.append({figure, value, caption, highlight});
 
-    auto* card = new Card({}, Column{{.spacing = 6},
-                                     Row{new IconView(icon, 14, highlight ? Theme::positive : Theme::secondary), new Label(label)},
-                                     value, caption});
+    auto* card = new Card(
+        {}, Column{{.spacing = 6},
+                   Row{new IconView(icon, 14, highlight ? Theme::positive : Theme::secondary), new Label(label)},
+                   value,
+                   caption});
     if (highlight)
         card->setColors(Theme::positive.faded(0.08), Theme::positive.faded(0.4));
     return card;

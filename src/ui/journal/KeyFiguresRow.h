@@ -26,7 +26,8 @@ private:
         bool isHighlighted;
     };
 
-    QWidget* kpi(const QString& label, Icon icon, Journal::KeyFigure Journal::KeyFigures::*figure, bool highlight = false);
+    QWidget* kpi(const QString& label, Icon icon, Journal::KeyFigure Journal::KeyFigures::*figure,
+                 bool highlight = false);
 
     QList<Shown> m_cards;
 };

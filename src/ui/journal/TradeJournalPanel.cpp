@@ -12,19 +12,30 @@ using Journal::ClosedTrade;
 QList<Table<ClosedTrade>::Col> tradeColumns(const Clock& clock)
 {
     return {
-        {u"Date"_s, 92, [&clock](const ClosedTrade& trade) { return Cell(Fmt::longDay(trade.exit, clock.localZone()), Tone::secondary); }},
+        {u"Date"_s, 92,
+         [&clock](const ClosedTrade& trade) {
+             return Cell(Fmt::longDay(trade.exit, clock.localZone()), Tone::secondary);
+         }},
         {u"Ticker"_s, 56, [](const ClosedTrade& trade) { return Cell(trade.p->ticker).strong(); }},
-        {u"Setup"_s, 86, [](const ClosedTrade& trade) { return Cell::pill(toText(trade.p->strategy()), Journal::setupColor(trade.p->strategy())); }},
-        {u"Contract"_s, 104, [](const ClosedTrade& trade) { return Cell(Fmt::contract(trade.p->expiration, trade.p->strike, toText(trade.p->optionType))); }},
+        {u"Setup"_s, 86,
+         [](const ClosedTrade& trade) {
+             return Cell::pill(toText(trade.p->strategy()), Journal::setupColor(trade.p->strategy()));
+         }},
+        {u"Contract"_s, 104,
+         [](const ClosedTrade& trade) {
+             return Cell(Fmt::contract(trade.p->expiration, trade.p->strike, toText(trade.p->optionType)));
+         }},
         {u"Entry → Exit"_s, 100, [](const ClosedTrade& trade) { return Cell(Journal::entryToExit(trade)).mono(); }},
-        {u"Hold"_s, 56, [](const ClosedTrade& trade) { return Cell(Journal::holdText(trade.holdSeconds()), Tone::secondary).mono(); }},
+        {u"Hold"_s, 56,
+         [](const ClosedTrade& trade) { return Cell(Journal::holdText(trade.holdSeconds()), Tone::secondary).mono(); }},
         {u"Notes"_s, 0, [](const ClosedTrade& trade) { return Cell(Journal::tradeNote(trade), Tone::secondary); }},
         {u"Source"_s, 64,
          [](const ClosedTrade& trade) {
              const TonedText source = Journal::tradeSource(trade);
              return Cell::pill(source.text, source.tone);
          }},
-        {u"Outcome"_s, 160, [](const ClosedTrade& trade) { return Cell(Journal::tradeOutcome(trade)).mono(); }, Qt::AlignRight},
+        {u"Outcome"_s, 160, [](const ClosedTrade& trade) { return Cell(Journal::tradeOutcome(trade)).mono(); },
+         Qt::AlignRight},
     };
 }
 
@@ -32,7 +43,8 @@ QList<Table<ClosedTrade>::Col> tradeColumns(const Clock& clock)
 
 TradeJournalPanel::TradeJournalPanel(const Clock& clock)
     : DeskPanel(u"Trade Journal"_s, Icon::list)
-    , m_search(new TextField(u"Search trades"_s, {.placeholder = u"Search trades, notes, setups…"_s, .width = 260, .icon = Icon::search}))
+    , m_search(new TextField(u"Search trades"_s,
+                             {.placeholder = u"Search trades, notes, setups…"_s, .width = 260, .icon = Icon::search}))
     , m_table(new Table<ClosedTrade>({.name = u"Closed trades"_s}, &ClosedTrade::id, tradeColumns(clock)))
 {
     // The height does not follow the rows, or the page would move under the search field at each keystroke.

@@ -1,7 +1,8 @@
+#include "ui/journal/JournalPage.h"
+
 #include "core/Text.h"
 #include "rig/DeskRig.h"
 #include "ui/journal/EquityChartView.h"
-#include "ui/journal/JournalPage.h"
 #include "ui/kit/Kit.h"
 #include "widgets/Driver.h"
 
@@ -22,20 +23,32 @@ struct JournalPageTest : testing::Test, DeskRig {
     PaperPosition closedAgo(const QString& ticker, qint64 seconds) const
     {
         const QDateTime exit = clock.now().addSecs(-seconds);
-        PaperPosition position{.id = QUuid::createUuid(), .createdAt = exit.addSecs(-600), .ticker = ticker, .quantity = 1, .entryPrice = 1, .entryFees = 0.88};
+        PaperPosition position{.id = QUuid::createUuid(),
+                               .createdAt = exit.addSecs(-600),
+                               .ticker = ticker,
+                               .quantity = 1,
+                               .entryPrice = 1,
+                               .entryFees = 0.88};
         position.close(2.01, u"TP2"_s, exit);
         return position;
     }
 
-    void setBook(const QList<PaperPosition>& book) { ASSERT_TRUE(stores().positions.applySyncedPositions(Json::encode(book))); }
+    void setBook(const QList<PaperPosition>& book)
+    {
+        ASSERT_TRUE(stores().positions.applySyncedPositions(Json::encode(book)));
+    }
 
     void setIdeas(const QStringList& tickers)
     {
         QList<PaperJournalEntry> ideas;
         for (const QString& ticker : tickers) {
-            ideas.append({.id = QUuid::createUuid(), .createdAt = clock.now(), .ticker = ticker,
+            ideas.append({.id = QUuid::createUuid(),
+                          .createdAt = clock.now(),
+                          .ticker = ticker,
                           .direction = ideas.size() == 1 ? u"PUT"_s : u"CALL"_s,
-                          .contract = ticker.leftJustified(6) + u"250321C00150000"_s, .entryPremium = 2, .score = 80});
+                          .contract = ticker.leftJustified(6) + u"250321C00150000"_s,
+                          .entryPremium = 2,
+                          .score = 80});
         }
         ASSERT_TRUE(stores().journal.applySynced(Json::encode(ideas)));
     }
@@ -185,7 +198,12 @@ TEST_F(JournalPageTest, TheEquityCardFollowsTheBookAndTheLiveMarks)
     const Driver ui(card, {1060, 400});
     EXPECT_TRUE(ui.shows("No closed paper trades yet."));
 
-    const PaperPosition open{.id = QUuid::createUuid(), .createdAt = clock.now(), .expiration = u"2099-01-16"_s, .quantity = 1, .entryPrice = 5, .entryFees = 0.88};
+    const PaperPosition open{.id = QUuid::createUuid(),
+                             .createdAt = clock.now(),
+                             .expiration = u"2099-01-16"_s,
+                             .quantity = 1,
+                             .entryPrice = 5,
+                             .entryFees = 0.88};
     setBook({open, closedAgo(u"NVDA"_s, day)});
     EXPECT_TRUE(ui.shows("+$100 vs start"));
     tick(1.51);
