@@ -19,6 +19,7 @@ constexpr int shortestWrapped = 60;
 Label::Label(const QString& text, const TextStyle& style, const Ink& color, const LabelOptions& options)
     : m_style(style)
     , m_elide(options.elide)
+    , m_maxLines(options.maxLines)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(options.wrap);
@@ -26,6 +27,8 @@ Label::Label(const QString& text, const TextStyle& style, const Ink& color, cons
     setFont(style.font());
     setColor(color);
     setText(text);
+    if (options.maxLines > 0)
+        setAlignment(options.align | Qt::AlignTop);
     if (options.selectable)
         setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (options.width > 0) {
@@ -84,6 +87,14 @@ QSize Label::minimumSizeHint() const
     return sizeHint().boundedTo({least, QWIDGETSIZE_MAX});
 }
 
+int Label::heightForWidth(int width) const
+{
+    const int whole = QLabel::heightForWidth(width);
+    if (m_maxLines == 0)
+        return whole;
+    return std::min(whole, fontMetrics().boundingRect(QRect(), 0, QString(m_maxLines - 1, u'\n') + u'X').height());
+}
+
 TextStyle Label::fittingStyle() const
 {
     TextStyle style = m_style;
@@ -94,7 +105,9 @@ TextStyle Label::fittingStyle() const
 
 bool Label::isCut() const
 {
-    return !wordWrap() && Paint::width(text(), fittingStyle()) > contentsRect().width();
+    if (wordWrap())
+        return m_maxLines > 0 && QLabel::heightForWidth(width()) > height();
+    return Paint::width(text(), fittingStyle()) > contentsRect().width();
 }
 
 bool Label::isClipped() const

@@ -15,6 +15,8 @@ struct LabelOptions {
     Qt::Alignment align = Qt::AlignLeft;
     /// A fixed width.
     int width = 0;
+    /// For wrapping text: the lines beyond this many show only as a tooltip.
+    int maxLines = 0;
 };
 
 /// Plain text, never markup. A line that is cut short shows in full as a tooltip.
@@ -41,6 +43,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -52,6 +55,7 @@ private:
 
     TextStyle m_style;
     bool m_elide;
+    int m_maxLines;
     double m_minimumScale = 1;
 };
 

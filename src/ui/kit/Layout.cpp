@@ -138,6 +138,11 @@ void BoxItem::add(const LayoutItem& item)
     }
 }
 
+void BoxItem::adopt(int index, QWidget* child, int share)
+{
+    static_cast<QBoxLayout*>(layout)->insertWidget(index, child, share);
+}
+
 void Grid::create(const GridOptions& options)
 {
     layout = new WrapLayout(options);

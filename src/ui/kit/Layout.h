@@ -65,6 +65,8 @@ class BoxItem : public LayoutItem
 {
 public:
     void add(const LayoutItem& item);
+    /// Moves a widget here from wherever it stands, for a page that rearranges itself as its width changes.
+    void adopt(int index, QWidget* child, int share = 0);
 
 protected:
     BoxItem(Qt::Orientation axis, const BoxOptions& options, std::initializer_list<LayoutItem> items);
