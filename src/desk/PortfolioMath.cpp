@@ -24,21 +24,12 @@ std::optional<PositionGreeks> greeks(const PaperPosition& position, const LivePr
     return PositionGreeks{*iv, model.delta, model.gamma, model.theta, model.vega, spot, years};
 }
 
-double pnl(double move, const QList<PaperPosition>& positions, const LivePrices& prices, const QDateTime& now)
+double pnl(double move, const PaperPosition& position, std::optional<double> mid, const std::optional<PositionGreeks>& known)
 {
-    double total = 0;
-    for (const PaperPosition& position : positions) {
-        const LivePriceSnapshot snapshot = prices.value(position.contractSymbol);
-        if (const auto known = greeks(position, snapshot, now)) {
-            const double value = BlackScholes::compute(kindOf(position.optionType), (1 + move) * known->spot,
-                                                       position.strike, known->years, riskFreeRate, known->iv)
-                                     .price;
-            total += (value - position.weightedAvgEntry()) * sharesPerContract * static_cast<double>(position.quantity);
-        } else {
-            total += position.unrealizedPLDollars(snapshot.contractMid).value_or(0);
-        }
-    }
-    return total;
+    if (!known)
+        return position.unrealizedPLDollars(mid).value_or(0);
+    const auto model = BlackScholes::compute(kindOf(position.optionType), (1 + move) * known->spot, position.strike, known->years, riskFreeRate, known->iv);
+    return (model.price - position.weightedAvgEntry()) * sharesPerContract * static_cast<double>(position.quantity);
 }
 
 } // namespace corvantine::PortfolioMath

@@ -23,9 +23,9 @@ namespace PortfolioMath {
 std::optional<PositionGreeks> greeks(const PaperPosition& position, const LivePriceSnapshot& snapshot,
                                      const QDateTime& now);
 
-/// What the positions would gain in dollars if every underlying moved by the fraction `move`. One that cannot be
-/// repriced counts with its present result, and one without a mid not at all.
-double pnl(double move, const QList<PaperPosition>& positions, const LivePrices& prices, const QDateTime& now);
+/// What a position would gain in dollars if its underlying moved by the fraction `move`. Without Greeks it counts with
+/// its present result, and without a mid not at all.
+double pnl(double move, const PaperPosition& position, std::optional<double> mid, const std::optional<PositionGreeks>& known);
 
 } // namespace PortfolioMath
 } // namespace corvantine

@@ -82,7 +82,7 @@ TradeResult PaperPositions::fakeSell(QUuid id, double exitPrice, std::optional<Q
     if (!position)
         return refusedTrade(positionGoneText);
     if (!position->isOpen())
-        return refusedTrade(u"This position is already closed."_s);
+        return refusedTrade(alreadyClosedText);
     if (!isBookablePrice(exitPrice))
         return refusedTrade(badPriceText);
 

@@ -44,6 +44,7 @@ public:
     static inline const QString logFileName = u"auto-trade-log.json"_s;
     /// The reason that marks a sale as the trader's own.
     static inline const QString manualSellReason = u"Manual fake sell"_s;
+    static inline const QString alreadyClosedText = u"This position is already closed."_s;
     static constexpr int refreshIntervalSeconds = Poller::priceInterval / 1s;
     static constexpr qsizetype maxLogEntries = 500;
 

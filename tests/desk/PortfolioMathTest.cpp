@@ -17,7 +17,7 @@ struct PortfolioMathTest : testing::Test {
 
     double pnl(double move, const LivePriceSnapshot& snapshot) const
     {
-        return PortfolioMath::pnl(move, {put}, {{u"P"_s, snapshot}}, now);
+        return PortfolioMath::pnl(move, put, snapshot.contractMid, PortfolioMath::greeks(put, snapshot, now));
     }
 };
 
