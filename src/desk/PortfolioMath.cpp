@@ -24,11 +24,13 @@ std::optional<PositionGreeks> greeks(const PaperPosition& position, const LivePr
     return PositionGreeks{*iv, model.delta, model.gamma, model.theta, model.vega, spot, years};
 }
 
-double pnl(double move, const PaperPosition& position, std::optional<double> mid, const std::optional<PositionGreeks>& known)
+double pnl(double move, const PaperPosition& position, std::optional<double> mid,
+           const std::optional<PositionGreeks>& known)
 {
     if (!known)
         return position.unrealizedPLDollars(mid).value_or(0);
-    const auto model = BlackScholes::compute(kindOf(position.optionType), (1 + move) * known->spot, position.strike, known->years, riskFreeRate, known->iv);
+    const auto model = BlackScholes::compute(kindOf(position.optionType), (1 + move) * known->spot, position.strike,
+                                             known->years, riskFreeRate, known->iv);
     return (model.price - position.weightedAvgEntry()) * sharesPerContract * static_cast<double>(position.quantity);
 }
 

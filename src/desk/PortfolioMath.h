@@ -25,7 +25,8 @@ std::optional<PositionGreeks> greeks(const PaperPosition& position, const LivePr
 
 /// What a position would gain in dollars if its underlying moved by the fraction `move`. Without Greeks it counts with
 /// its present result, and without a mid not at all.
-double pnl(double move, const PaperPosition& position, std::optional<double> mid, const std::optional<PositionGreeks>& known);
+double pnl(double move, const PaperPosition& position, std::optional<double> mid,
+           const std::optional<PositionGreeks>& known);
 
 } // namespace PortfolioMath
 } // namespace corvantine

@@ -75,7 +75,8 @@ TonedText dailyLimitUsedOf(const PositionExposure::Limits& limits)
 QString largestPositionOf(const QList<PositionRow>& rows)
 {
     const auto largest = std::ranges::max_element(rows, {}, [](const PositionRow& row) { return row.p.cost(); });
-    return largest == rows.end() ? Fmt::dash : qformat("{} {}", largest->p.ticker, Fmt::usd(largest->p.cost(), Fmt::whole));
+    return largest == rows.end() ? Fmt::dash
+                                 : qformat("{} {}", largest->p.ticker, Fmt::usd(largest->p.cost(), Fmt::whole));
 }
 
 } // namespace
@@ -91,7 +92,8 @@ PositionExposure PositionExposure::of(const QList<PositionRow>& rows, const Limi
         .gamma = greek(net.gamma),
         .theta = greek(net.theta),
         .vega = greek(net.vega),
-        .missingNote = net.withoutGreeks > 0 ? qformat("{} position(s) missing live data", net.withoutGreeks) : QString(),
+        .missingNote =
+            net.withoutGreeks > 0 ? qformat("{} position(s) missing live data", net.withoutGreeks) : QString(),
         .topTickers = topTickersOf(net),
         .bias = exposureBiasOf(ratio),
         .biasRatio = qformat("{:+.2f}", ratio),

@@ -68,7 +68,9 @@ QList<PaperPosition> closedByLatestExit(const QList<PaperPosition>& book)
     QList<Keyed> order;
     for (const PaperPosition& position : book) {
         if (!position.isOpen()) {
-            order.append({position.exitedAt ? position.exitedAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), &position});
+            order.append(
+                {position.exitedAt ? position.exitedAt->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(),
+                 &position});
         }
     }
     std::ranges::stable_sort(order, std::greater(), &Keyed::first);

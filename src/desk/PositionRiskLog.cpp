@@ -21,10 +21,16 @@ QList<PositionRiskLog::Entry> PositionRiskLog::entries(const Sources& sources)
 {
     QList<Entry> list;
     if (sources.account.autoBuyHalted) {
-        list.append({Entry::Kind::halt, {}, u"Auto-buy halted"_s, sources.account.autoBuyHaltReason.value_or(u"Circuit breaker tripped."_s)});
+        list.append({Entry::Kind::halt,
+                     {},
+                     u"Auto-buy halted"_s,
+                     sources.account.autoBuyHaltReason.value_or(u"Circuit breaker tripped."_s)});
     }
     if (sources.monitorHalted) {
-        list.append({Entry::Kind::halt, {}, u"Monitor halted"_s, sources.monitorError.value_or(u"Toggle the bot off and on to clear."_s)});
+        list.append({Entry::Kind::halt,
+                     {},
+                     u"Monitor halted"_s,
+                     sources.monitorError.value_or(u"Toggle the bot off and on to clear."_s)});
     }
 
     QList<Entry> timed;

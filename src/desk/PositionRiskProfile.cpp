@@ -40,7 +40,8 @@ QString PositionRiskProfile::breakevenOf(const QList<QPointF>& series)
         const QPointF from = series[index - 1];
         const QPointF to = series[index];
         if ((from.y() < 0) != (to.y() < 0))
-            crossings.append(Fmt::signedPct((from.x() + (to.x() - from.x()) * from.y() / (from.y() - to.y())) / 100, 1));
+            crossings.append(
+                Fmt::signedPct((from.x() + (to.x() - from.x()) * from.y() / (from.y() - to.y())) / 100, 1));
     }
     if (!crossings.isEmpty())
         return crossings.join(u" / "_s);

@@ -1,8 +1,8 @@
 #include "desk/PositionRow.h"
 
-#include "core/Text.h"
 #include "analysis/BlackScholes.h"
 #include "core/Numbers.h"
+#include "core/Text.h"
 #include "desk/Fmt.h"
 
 namespace corvantine {

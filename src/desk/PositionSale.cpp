@@ -1,7 +1,7 @@
 #include "desk/PositionSale.h"
 
-#include "core/Text.h"
 #include "core/Numbers.h"
+#include "core/Text.h"
 #include "desk/Fmt.h"
 #include "desk/PositionRow.h"
 
@@ -38,10 +38,12 @@ TonedText PositionSale::preview(const PaperPosition& position, const QString& ty
 QString PositionSale::orderText(const PaperPosition& position)
 {
     return qformat("Sell {} × {} {} in account {}: at a limit first, then at market for whatever is left.",
-                   position.quantity, position.ticker, positionContractText(position), position.liveAccount.value_or(Fmt::dash));
+                   position.quantity, position.ticker, positionContractText(position),
+                   position.liveAccount.value_or(Fmt::dash));
 }
 
-TradeResult PositionSale::sell(PaperPositions& book, const PaperPosition& shown, double price, const std::optional<QString>& notes)
+TradeResult PositionSale::sell(PaperPositions& book, const PaperPosition& shown, double price,
+                               const std::optional<QString>& notes)
 {
     const auto held = book.find(shown.id);
     if (held && held->isOpen() && (held->quantity != shown.quantity || held->liveAccount != shown.liveAccount))
@@ -55,9 +57,13 @@ TonedText PositionSale::feedback(const TradeResult& result)
         return {result.error, Tone::negative};
     const PaperPosition& sold = *result.position;
     if (sold.liveAccount) {
-        return {qformat("Sale of {} × {} {} requested. Its result is under Orders.", sold.quantity, sold.ticker, positionContractText(sold)), Tone::warning};
+        return {qformat("Sale of {} × {} {} requested. Its result is under Orders.", sold.quantity, sold.ticker,
+                        positionContractText(sold)),
+                Tone::warning};
     }
-    return {qformat("Closed {} at {} · {}", sold.ticker, positionPriceText(sold.exitPrice), Fmt::signedUSD(sold.realizedPLDollars().value_or(0))), Tone::secondary};
+    return {qformat("Closed {} at {} · {}", sold.ticker, positionPriceText(sold.exitPrice),
+                    Fmt::signedUSD(sold.realizedPLDollars().value_or(0))),
+            Tone::secondary};
 }
 
 } // namespace corvantine

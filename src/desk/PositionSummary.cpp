@@ -16,7 +16,8 @@ PositionSummary::Tile gainTileOf(double gain, double base)
 
 } // namespace
 
-PositionSummary PositionSummary::of(const QList<PositionRow>& rows, const PaperAccount::Values& account, const Realized& closed)
+PositionSummary PositionSummary::of(const QList<PositionRow>& rows, const PaperAccount::Values& account,
+                                    const Realized& closed)
 {
     qint64 quantity = 0;
     double unrealized = 0;
@@ -36,7 +37,8 @@ PositionSummary PositionSummary::of(const QList<PositionRow>& rows, const PaperA
         .dayPL = gainTileOf(closed.today + unrealized, equity),
         .unrealized = gainTileOf(unrealized, cost),
         .realized = gainTileOf(closed.total, 0),
-        .premium = {{Fmt::usd(cost)}, {equity > 0 ? Fmt::pct(cost / equity, 1) + u" of equity"_s : QString(), Tone::muted}},
+        .premium = {{Fmt::usd(cost)},
+                    {equity > 0 ? Fmt::pct(cost / equity, 1) + u" of equity"_s : QString(), Tone::muted}},
         .budgetUsed = used,
         .budgetText = {Fmt::pct(used, 1), used > 1 ? Tone::negative : Tone::text},
         .budgetTone = used > budgetWarningShare ? Tone::warning : Tone::positive,

@@ -31,7 +31,8 @@ struct PositionSummary {
     Tone budgetTone = Tone::positive;
     QString cap;
 
-    static PositionSummary of(const QList<PositionRow>& rows, const PaperAccount::Values& account, const Realized& closed);
+    static PositionSummary of(const QList<PositionRow>& rows, const PaperAccount::Values& account,
+                              const Realized& closed);
 };
 
 } // namespace corvantine

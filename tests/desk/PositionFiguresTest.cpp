@@ -13,17 +13,26 @@ namespace {
 struct PositionFigures : testing::Test {
     const QDateTime now = newYorkTime("2025-11-17 10:00");
 
-    PaperPosition held(const QString& ticker, qint64 quantity, double entry, SignalDirection type = SignalDirection::call) const
+    PaperPosition held(const QString& ticker, qint64 quantity, double entry,
+                       SignalDirection type = SignalDirection::call) const
     {
-        return {.id = QUuid::createUuid(), .createdAt = now, .ticker = ticker, .contractSymbol = ticker + toText(type),
-                .expiration = u"2025-12-19"_s, .strike = 100, .optionType = type, .quantity = quantity, .entryPrice = entry};
+        return {.id = QUuid::createUuid(),
+                .createdAt = now,
+                .ticker = ticker,
+                .contractSymbol = ticker + toText(type),
+                .expiration = u"2025-12-19"_s,
+                .strike = 100,
+                .optionType = type,
+                .quantity = quantity,
+                .entryPrice = entry};
     }
     static TonedText toned(const char* text, Tone tone) { return {QString::fromUtf8(text), tone}; }
 };
 
 TEST_F(PositionFigures, CaptionsStateTheStopsThatTheEngineUses)
 {
-    EXPECT_EQ(strategyCaption(ManageStrategy::scalper), u"Stop -15% · TP +10/+25% · exit at 70% time elapsed. For 0-3 DTE plays."_s);
+    EXPECT_EQ(strategyCaption(ManageStrategy::scalper),
+              u"Stop -15% · TP +10/+25% · exit at 70% time elapsed. For 0-3 DTE plays."_s);
     EXPECT_THAT(strategyCaption(ManageStrategy::shortDTE), HasText("Stop -20% · TP +25/+60% · exit at 60% time"));
     EXPECT_THAT(strategyCaption(ManageStrategy::swing), HasText("Stop -20% · TP +20/+50% · exit at 50% time"));
     EXPECT_THAT(strategyCaption(ManageStrategy::runner), HasText("Stop -20% · TP +40/+100% · trailing on"));
@@ -31,7 +40,8 @@ TEST_F(PositionFigures, CaptionsStateTheStopsThatTheEngineUses)
 
 TEST_F(PositionFigures, RowsAreNewestFirstAndCountWholeDaysToTheClose)
 {
-    QList<PaperPosition> open{held(u"A"_s, 1, 1), held(u"B"_s, 1, 1), held(u"C"_s, 3, 1.2), held(u"D"_s, 1, 1, SignalDirection::none)};
+    QList<PaperPosition> open{held(u"A"_s, 1, 1), held(u"B"_s, 1, 1), held(u"C"_s, 3, 1.2),
+                              held(u"D"_s, 1, 1, SignalDirection::none)};
     open[0].expiration = u"2025-11-18"_s;
     open[1].expiration = u"2025-11-16"_s;
     open[2].createdAt = now.addSecs(1);
@@ -122,12 +132,14 @@ TEST_F(PositionFigures, ExposureCountsAnUnquotedPositionInThePremiumOnly)
 {
     const PositionGreeks put{.delta = -0.4, .gamma = 0.03, .theta = -0.05, .vega = 12, .spot = 100};
     const QList<PositionRow> rows{{held(u"SPY"_s, 2, 1, SignalDirection::put), 1, put}, {held(u"QQQ"_s, 1, 6)}};
-    const auto exposure = PositionExposure::of(rows, {.equity = 100'000, .riskPerTradePct = 0.01, .maxDailyLossDollars = 200, .realizedToday = -101});
+    const auto exposure = PositionExposure::of(
+        rows, {.equity = 100'000, .riskPerTradePct = 0.01, .maxDailyLossDollars = 200, .realizedToday = -101});
 
     EXPECT_EQ(exposure.delta, toned("-80.00", Tone::negative));
     EXPECT_EQ(exposure.gamma.text + exposure.theta.text + exposure.vega.text, u"+6.00-10.00+24.00"_s);
     EXPECT_EQ(exposure.missingNote, u"1 position(s) missing live data"_s);
-    EXPECT_EQ(exposure.topTickers, (QList<PositionExposure::TickerShare>{{u"QQQ"_s, 0.75, Tone::warning}, {u"SPY"_s, 0.25, Tone::accent}}));
+    EXPECT_EQ(exposure.topTickers,
+              (QList<PositionExposure::TickerShare>{{u"QQQ"_s, 0.75, Tone::warning}, {u"SPY"_s, 0.25, Tone::accent}}));
     EXPECT_EQ(exposure.bias, toned("Bearish", Tone::negative));
     EXPECT_DOUBLE_EQ(exposure.biasGauge, 0.3);
     EXPECT_EQ(exposure.premiumAtRisk.text, u"-$800"_s);
@@ -145,7 +157,8 @@ TEST_F(PositionFigures, TheProfileFindsBreakevensAndClaimsNothingWithoutQuotes)
 {
     const QList<PaperPosition> straddle{held(u"X"_s, 1, 3.5), held(u"X"_s, 1, 3.5, SignalDirection::put)};
     const LivePriceSnapshot quote{.underlyingLast = 100, .contractMid = 3};
-    const auto priced = PositionRiskProfile::of(PositionRow::listOf(straddle, {{u"XCALL"_s, quote}, {u"XPUT"_s, quote}}, now));
+    const auto priced =
+        PositionRiskProfile::of(PositionRow::listOf(straddle, {{u"XCALL"_s, quote}, {u"XPUT"_s, quote}}, now));
     EXPECT_EQ(priced.series.size(), 21);
     EXPECT_EQ(priced.currentText, toned("-$100", Tone::negative));
     EXPECT_THAT(priced.breakeven.toStdString(), testing::MatchesRegex(R"(-[0-9.]+% / \+[0-9.]+%)"));
@@ -164,14 +177,19 @@ TEST_F(PositionFigures, TheRiskLogPutsHaltsFirstAndKeepsTheNewest)
     PositionRiskLog::Sources sources{.account = {.autoBuyHalted = true}, .monitorHalted = true};
     sources.gateLog = {{.at = now, .ticker = u"OK"_s, .allowed = true}, {.at = now, .ticker = u"NVDA"_s}};
     for (int age = 0; age < 12; ++age)
-        sources.autoLog.append({.timestamp = now.addSecs(-age), .ticker = u"SPY"_s, .action = u"AUTO SELL"_s, .price = 1.2, .reason = u"Target"_s});
+        sources.autoLog.append({.timestamp = now.addSecs(-age),
+                                .ticker = u"SPY"_s,
+                                .action = u"AUTO SELL"_s,
+                                .price = 1.2,
+                                .reason = u"Target"_s});
 
     const auto entries = PositionRiskLog::entries(sources);
     ASSERT_EQ(entries.size(), 9);
     EXPECT_EQ(entries[0].body, u"Circuit breaker tripped."_s);
     EXPECT_EQ(entries[1].title, u"Monitor halted"_s);
     EXPECT_EQ(entries[2].title, u"Risk gate: NVDA"_s);
-    EXPECT_EQ(entries[3], (PositionRiskLog::Entry{PositionRiskLog::Entry::Kind::sale, now, u"Auto Sell · SPY"_s, u"Target @ 1.20"_s}));
+    EXPECT_EQ(entries[3], (PositionRiskLog::Entry{PositionRiskLog::Entry::Kind::sale, now, u"Auto Sell · SPY"_s,
+                                                  u"Target @ 1.20"_s}));
     EXPECT_EQ(entries[8].time, now.addSecs(-5));
 }
 

@@ -149,7 +149,8 @@ void Button::paintEvent(QPaintEvent*)
 void Button::keyPressEvent(QKeyEvent* event)
 {
     // Control-Return is left to the sheet around it.
-    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || event->modifiers().testFlag(Qt::ControlModifier))
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        || event->modifiers().testFlag(Qt::ControlModifier))
         Control::keyPressEvent(event);
     else if (!event->isAutoRepeat())
         click();

@@ -13,6 +13,16 @@ class PositionsRiskPage : public Pane
 
 public:
     explicit PositionsRiskPage(const Stores& stores);
+
+private:
+    enum class Mode { overview, manage };
+
+    void display(Mode mode);
+
+    const Stores& m_stores;
+    Mode m_mode = Mode::overview;
+    Pane* m_host;
+    QWidget* m_view = nullptr;
 };
 
 } // namespace corvantine

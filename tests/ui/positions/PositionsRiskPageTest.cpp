@@ -1,0 +1,335 @@
+#include "ui/positions/PositionsRiskPage.h"
+
+#include "core/Text.h"
+#include "rig/DeskRig.h"
+#include "support/TradingRig.h"
+#include "ui/kit/Kit.h"
+#include "widgets/Driver.h"
+
+#include <QDirIterator>
+#include <QScrollBar>
+
+namespace corvantine {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr QSize smallPage{1103, 740};
+constexpr QSize largePage{1503, 990};
+
+/// A signed-in desk whose contracts are all quoted 1.49 to 1.51.
+struct PositionsPage : testing::Test, DeskRig {
+    std::unique_ptr<PositionsRiskPage> page;
+
+    PaperPositions& book() const { return stores().positions; }
+    bool isOpen(const PaperPosition& position) const { return book().find(position.id)->isOpen(); }
+
+    PaperPosition buy(qint64 quantity, int strike, bool live = false)
+    {
+        if (!stores().tasty.isSignedIn())
+            signIn();
+        PaperBuy order = TradingRig::spyCall(quantity, 1.20);
+        order.autoManageEnabled = false;
+        order.contract.strike = strike;
+        order.contract.symbol = qformat("SPY   251219C00{}000", strike);
+        if (live) {
+            order.liveAccount = StandInBroker::account;
+            world.broker.setHolding(order.contract.symbol, quantity);
+        }
+        world.broker.setOption(order.contract.symbol, 1.49, 1.51);
+        const PaperPosition position = book().fakeBuy(order).position.value();
+        clock.advance(5s);
+        return position;
+    }
+
+    Driver open(const char* mode = "Overview", QSize size = largePage)
+    {
+        page = std::make_unique<PositionsRiskPage>(stores());
+        Driver ui(*page, size);
+        ui.click(mode);
+        return ui;
+    }
+
+    /// Every order that the broker has got, once all that were on their way have ended.
+    QStringList brokerOrders()
+    {
+        clock.advance(30s);
+        QStringList lines;
+        for (const auto& order : world.broker.orders())
+            lines.append(qformat("{} {} {} {} {:.2f}", order.account, order.isBuy ? "buy" : "sell", order.quantity,
+                                 order.symbol, order.limit.value_or(0)));
+        return lines;
+    }
+
+    void editRecord(const PaperPosition& position, const std::function<void(PaperPosition&)>& change) const
+    {
+        QList<PaperPosition> records = book().positions();
+        change(*std::ranges::find(records, position.id, &PaperPosition::id));
+        ASSERT_TRUE(book().applySyncedPositions(Json::encode(records)));
+    }
+
+    void closeBehindTheScenes(const PaperPosition& position) const
+    {
+        editRecord(position, [this](PaperPosition& record) { record.close(1, u"Stop"_s, clock.now()); });
+    }
+};
+
+TEST_F(PositionsPage, TheSheetSellsAPaperPositionAtTheTypedPriceAndSendsNoOrder)
+{
+    const PaperPosition position = buy(2, 580);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "Fake Sell");
+    EXPECT_TRUE(ui.shows("+60.00 (+25.0%)"));
+    EXPECT_TRUE(ui.shows("This will NOT send a real order"));
+    ui.screenshot("positions-sell-paper");
+
+    ui.type("Exit price per contract", "inf");
+    EXPECT_FALSE(ui.find("Confirm Fake Sell").isEnabled());
+    ui.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(ui.shows("Enter a valid exit price."));
+    ui.click("Use Mid");
+    EXPECT_EQ(ui.find<TextField>("Exit price per contract").text(), u"1.50"_s);
+
+    ui.type("Notes (optional)", "theta");
+    ui.type("Exit price per contract", "1.75");
+    clock.advance(5s);
+    ui.press(Qt::Key_Return);
+    EXPECT_TRUE(isOpen(position));
+    ui.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(ui.cellText("Closed trades", 0, "Exit"), u"1.75"_s);
+    EXPECT_EQ(ui.cellText("Closed trades", 0, "Notes"), u"Manual fake sell · theta"_s);
+    EXPECT_THAT(brokerOrders(), IsEmpty());
+}
+
+TEST_F(PositionsPage, TheSheetSendsALiveSaleOnlyOnceItIsConfirmed)
+{
+    buy(3, 580, true);
+    const Driver ui = open("Manage rules");
+    EXPECT_THAT(ui.cellText("Open positions", 0, "Ticker"), HasText("LIVE"));
+    ui.clickCell("Open positions", 0, "Live Sell");
+    EXPECT_TRUE(ui.shows("This WILL send a real order"));
+    EXPECT_FALSE(ui.shows("Paper trading only"));
+    ui.screenshot("positions-sell-live");
+
+    ui.click("Submit live sell");
+    EXPECT_TRUE(ui.shows("Sell 3 × SPY Dec 19 580 C in account 5WT00001"));
+    ui.screenshot("positions-confirm");
+    ui.press(Qt::Key_Return);
+    EXPECT_THAT(brokerOrders(), IsEmpty()) << "Return cancels";
+
+    ui.click("Submit live sell");
+    ui.click("Sell at market");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_TRUE(ui.shows("requested. Its result is under Orders."));
+    EXPECT_EQ(brokerOrders(), QStringList{u"5WT00001 sell 3 SPY   251219C00580000 1.49"_s});
+}
+
+TEST_F(PositionsPage, ARefusedSaleKeepsTheSheetOpenAndSaysWhy)
+{
+    const PaperPosition position = buy(2, 580);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "Fake Sell");
+    setViewOnly(true);
+    ui.click("Confirm Fake Sell");
+    EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText));
+
+    setViewOnly(false);
+    closeBehindTheScenes(position);
+    ui.click("Confirm Fake Sell");
+    EXPECT_TRUE(ui.shows("This position is already closed."));
+    EXPECT_TRUE(ui.hasSheet());
+    EXPECT_EQ(book().find(position.id)->exitPrice, 1);
+}
+
+TEST_F(PositionsPage, TheConfirmationSellsThePositionThatItWasOpenedFor)
+{
+    buy(3, 580, true);
+    const Driver ui = open();
+    ui.click("Submit live sell");
+    const PaperPosition newer = buy(5, 590, true);
+    ui.click("Sell at market");
+
+    EXPECT_TRUE(ui.shows("Sale of 3 × SPY Dec 19 580 C requested. Its result is under Orders."));
+    EXPECT_EQ(brokerOrders(), QStringList{u"5WT00001 sell 3 SPY   251219C00580000 1.49"_s});
+    EXPECT_TRUE(isOpen(newer));
+}
+
+TEST_F(PositionsPage, TheConfirmationSellsNothingOnceItsPositionHasChangedOrClosed)
+{
+    const PaperPosition older = buy(3, 580, true);
+    const PaperPosition position = buy(5, 590, true);
+    const Driver ui = open();
+    ui.click("Submit live sell");
+    editRecord(position, [](PaperPosition& record) { record.quantity = 2; });
+    ui.click("Sell at market");
+    EXPECT_TRUE(ui.shows("nothing was sold"));
+
+    ui.click("Submit live sell");
+    closeBehindTheScenes(position);
+    ui.click("Sell at market");
+    EXPECT_TRUE(ui.shows("This position is already closed."));
+    EXPECT_THAT(brokerOrders(), IsEmpty());
+    EXPECT_TRUE(isOpen(older));
+}
+
+TEST_F(PositionsPage, ThePanelActsOnTheChosenPosition)
+{
+    const PaperPosition older = buy(3, 580);
+    const PaperPosition newer = buy(1, 590);
+    const Driver ui = open();
+    ui.pick("Position", "SPY – Dec 19 580 C (Long 3)");
+    EXPECT_TRUE(ui.shows("≈ $450.00"));
+    EXPECT_TRUE(ui.shows("P&L +$90.00"));
+    ui.click("Close paper position");
+    EXPECT_FALSE(isOpen(older));
+    EXPECT_TRUE(ui.shows("Closed SPY at 1.50 · +$86.28"));
+    EXPECT_EQ(ui.texts().count(u"+$86.28"_s), 1) << "the realized tile";
+
+    const PaperPosition newest = buy(1, 600);
+    ui.clickCell("Positions", 1, "Ticker");
+    ui.click("Auto-manage");
+    ui.pick("Strategy", "Moonshot");
+    ui.click("Auto-manage this position");
+    EXPECT_TRUE(ui.shows("+1000%"));
+    EXPECT_EQ(book().find(newer.id)->strategy(), ManageStrategy::moonshot);
+    EXPECT_TRUE(book().find(newer.id)->isAutoManaged());
+    EXPECT_FALSE(book().find(newest.id)->isAutoManaged());
+    ui.screenshot("positions-auto-manage");
+
+    ui.click("Puts (0)");
+    EXPECT_TRUE(ui.shows("No open positions."));
+    EXPECT_TRUE(ui.shows("Positions (2)"));
+}
+
+TEST_F(PositionsPage, TheTableChangesAStrategyThroughATick)
+{
+    buy(1, 580);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "SHORT");
+    clock.advance(5s);
+    ui.pick("Runner");
+    EXPECT_EQ(ui.cellText("Open positions", 0, "TP2"), u"2.40"_s);
+    ui.clickCell("Open positions", 0, "Auto-manage");
+    EXPECT_TRUE(ui.shows("OPEN POSITIONS (1 auto-managed)"));
+}
+
+TEST_F(PositionsPage, AViewOnlyDeviceRefusesEveryEditAndSaysSo)
+{
+    buy(1, 580);
+    setViewOnly(true);
+    const QList<PaperPosition> before = book().positions();
+    const Driver ui = open();
+    ui.click("Auto-manage");
+    ui.click("Auto-manage this position");
+    EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText));
+    EXPECT_FALSE(ui.find<Switch>("Auto-manage this position").isChecked());
+    ui.pick("Strategy", "Swing");
+    EXPECT_EQ(ui.find<Picker<ManageStrategy>>("Strategy").value(), ManageStrategy::shortDTE);
+
+    ui.click("Manage rules");
+    for (const char* control : {"Auto-manage", "Delete"}) {
+        EXPECT_FALSE(ui.shows(TradingGate::viewOnlyText));
+        ui.clickCell("Open positions", 0, control);
+        EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText)) << control;
+        ui.click("Dismiss");
+    }
+    EXPECT_EQ(book().positions(), before);
+}
+
+TEST_F(PositionsPage, DeletingAsksFirstOnlyForAnOpenLivePosition)
+{
+    const PaperPosition soldMeanwhile = buy(1, 570, true);
+    buy(1, 580, true);
+    buy(1, 590);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "Delete");
+    ui.clickCell("Open positions", 0, "Delete");
+    EXPECT_TRUE(ui.shows("stays open in Tastytrade account 5WT00001"));
+    EXPECT_EQ(book().positions().size(), 2);
+    ui.click("Delete record");
+
+    ui.clickCell("Open positions", 0, "Delete");
+    closeBehindTheScenes(soldMeanwhile);
+    ui.click("Delete record");
+    EXPECT_TRUE(ui.shows("This position is already closed."));
+    ui.clickCell("Closed trades", 0, "Delete");
+    EXPECT_THAT(book().positions(), IsEmpty());
+    EXPECT_THAT(brokerOrders(), IsEmpty());
+}
+
+TEST_F(PositionsPage, PricesThatStopComingNoLongerShowAsLive)
+{
+    buy(1, 580);
+    const Driver ui = open("Manage rules");
+    EXPECT_TRUE(ui.shows("LIVE"));
+
+    world.broker.script(
+        {.target = u"market-data"_s, .times = StandInServer::always, .reply = StandInServer::Reply{.status = 500}});
+    ui.click("Refresh");
+    clock.advance(1s);
+    EXPECT_TRUE(ui.shows("STALE"));
+    ui.screenshot("positions-stale");
+    world.broker.clearScript();
+    clock.advance(5s);
+    EXPECT_FALSE(ui.shows("Prices are"));
+
+    // The book says nothing of this.
+    stores().tasty.signOut();
+    clock.advance(1s);
+    EXPECT_TRUE(ui.shows("PAUSED"));
+    ui.click("Overview");
+    EXPECT_TRUE(ui.shows("Tastytrade is not connected"));
+    EXPECT_TRUE(ui.shows("Marks paused"));
+}
+
+TEST_F(PositionsPage, TodaysResultEndsAtMidnight)
+{
+    ASSERT_TRUE(book().fakeSell(buy(3, 580).id, 1.5, {}, PaperPositions::manualSellReason));
+    const Driver ui = open();
+    EXPECT_EQ(ui.texts().count(u"+$86.28"_s), 2);
+    clock.setNow(newYorkTime("2025-11-18 00:00"));
+    clock.advance(5s);
+    EXPECT_EQ(ui.texts().count(u"+$86.28"_s), 1);
+}
+
+TEST_F(PositionsPage, FitsBothWindowSizesAndWritesNothing)
+{
+    const auto files = [this] {
+        QMap<QString, QDateTime> stamps;
+        for (QDirIterator walk(home.path(), QDir::Files, QDirIterator::Subdirectories); walk.hasNext();) {
+            const QFileInfo file = walk.nextFileInfo();
+            stamps.insert(file.filePath(), file.lastModified());
+        }
+        return stamps;
+    };
+    for (const char* state : {"empty", "full"}) {
+        const auto before = files();
+        for (const QSize size : {smallPage, largePage}) {
+            const QString name = qformat("positions-{}-{}", state, size.width());
+            const Driver ui = open("Overview", size);
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString();
+            ui.screenshot(name);
+            auto* scroll = page->findChild<ScrollPane*>();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            ui.screenshot(name + u"-end"_s);
+
+            ui.click("Manage rules");
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString();
+            EXPECT_EQ(ui.find<TableView>("Open positions").horizontalScrollBar()->maximum(), 0);
+            ui.screenshot(name + u"-manage"_s);
+        }
+        EXPECT_EQ(files(), before);
+        page.reset();
+        if (book().positions().isEmpty()) {
+            fill();
+            stores().account.haltAutoBuy(u"Three automatic buys in a row have lost money. "_s.repeated(5));
+            buy(3, 580, true);
+        }
+    }
+}
+
+} // namespace
+
+} // namespace corvantine
