@@ -55,8 +55,6 @@ CandleChart::CandleChart()
     : m_prices(new Chart(u"Daily candles"_s))
     , m_volume(new Chart(u"Daily volume"_s))
 {
-    // It takes the height that is left, so the buy button beside it stays put when the candles arrive.
-    m_prices->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     setContent(Column{{.spacing = 0}, m_prices, withHeight(50, m_volume)});
 }
 

@@ -15,6 +15,9 @@ public:
     /// `bars` is not empty, and oldest first.
     void set(const QList<Candle>& bars, std::optional<double> strike);
 
+    /// It asks for no height and takes what is left, so the buy button beside it stays put when the candles arrive.
+    QSize sizeHint() const override { return minimumSizeHint(); }
+
 private:
     QList<Candle> m_bars;
     std::optional<double> m_strike;

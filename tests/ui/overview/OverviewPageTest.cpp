@@ -107,11 +107,14 @@ TEST_F(Overview, AGeneratedSignalIsChartedAndBoughtInTheChosenSize)
     const GeneratedSignal signal = stores().generator.signals().first();
 
     ui.clickCell("Signals", 3, "Trade");
+    const auto buyButtonPlace = [&] { return ui.find<Button>("Paper buy 2 contracts").mapTo(page.get(), QPoint()); };
+    const QPoint whileLoading = buyButtonPlace();
     awaitBars();
+    EXPECT_EQ(buyButtonPlace(), whileLoading);
+    EXPECT_GT(ui.find<Chart>("Daily candles").height(), 140);
     const Plot& plot = ui.find<Chart>("Daily candles").plot();
     ASSERT_GT(plot.candles.size(), 50);
     EXPECT_EQ(plot.candles.last().close, stores().market.bars().value(u"GOOGL"_s).last().close);
-    EXPECT_TRUE(ui.shows("Paper buy 2 contracts"));
     EXPECT_EQ(openCount(), before);
 
     ui.click("5");
