@@ -67,7 +67,7 @@ void PaperAccount::resumeAutoBuy()
 
 PaperAccount::Stats PaperAccount::computeStats(const PaperPositions& book) const
 {
-    Stats stats{.startingBalance = m_values.startingBalance, .unrealizedPL = book.unrealizedTotal()};
+    Stats stats{.startingBalance = m_values.startingBalance};
     double won = 0;
     double lost = 0;
     QList<TimedResult> results;
@@ -85,13 +85,20 @@ PaperAccount::Stats PaperAccount::computeStats(const PaperPositions& book) const
         if (position.exitedAt)
             results.append({position.exitedAt->toMSecsSinceEpoch(), dollars});
     }
-    stats.totalPL = stats.realizedPL + stats.unrealizedPL;
-    stats.totalPLPct = stats.startingBalance > 0 ? stats.totalPL / stats.startingBalance : 0;
-    stats.currentEquity = stats.startingBalance + stats.totalPL;
     stats.winRate = perCount(static_cast<double>(stats.winningClosed), stats.closedCount);
     stats.avgWin = perCount(won, stats.winningClosed);
     stats.avgLoss = perCount(lost, stats.losingClosed);
     stats.maxDrawdown = maxDrawdown(std::move(results), stats.startingBalance);
+    return stats.withUnrealized(book.unrealizedTotal());
+}
+
+PaperAccount::Stats PaperAccount::Stats::withUnrealized(double dollars) const
+{
+    Stats stats = *this;
+    stats.unrealizedPL = dollars;
+    stats.totalPL = stats.realizedPL + stats.unrealizedPL;
+    stats.totalPLPct = stats.startingBalance > 0 ? stats.totalPL / stats.startingBalance : 0;
+    stats.currentEquity = stats.startingBalance + stats.totalPL;
     return stats;
 }
 

@@ -58,6 +58,9 @@ public:
         /// The deepest fall of realized equity below an earlier peak: zero or negative, like the losses.
         double maxDrawdown = 0;
 
+        /// The same figures at other prices, without another walk over the closed trades.
+        Stats withUnrealized(double dollars) const;
+
         bool operator==(const Stats&) const = default;
     };
 

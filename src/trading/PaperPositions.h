@@ -116,6 +116,8 @@ public:
     double suggestedExit(const PaperPosition& position) const;
     /// When the latest poll ended, even if it failed.
     const std::optional<QDateTime>& lastTickAt() const { return m_lastTickAt; }
+    /// Whether lastTickAt() lies too far back for a poll that is working.
+    bool isTickOverdue() const;
     /// Why the latest poll failed.
     const std::optional<QString>& priceError() const { return m_priceError; }
     /// It can change without a signal, since a dead poll sends none: ask on a timer.

@@ -144,8 +144,12 @@ PaperPositions::PriceStatus PaperPositions::priceStatus() const
         return PriceStatus::paused;
     if (!m_lastTickAt)
         return PriceStatus::waiting;
-    const bool overdue = Dates::secondsBetween(*m_lastTickAt, m_clock.now()) > staleAfterSeconds;
-    return m_priceError || overdue ? PriceStatus::stale : PriceStatus::live;
+    return m_priceError || isTickOverdue() ? PriceStatus::stale : PriceStatus::live;
+}
+
+bool PaperPositions::isTickOverdue() const
+{
+    return m_lastTickAt && Dates::secondsBetween(*m_lastTickAt, m_clock.now()) > staleAfterSeconds;
 }
 
 } // namespace corvantine

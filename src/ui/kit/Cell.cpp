@@ -5,6 +5,8 @@
 #include "ui/kit/Paint.h"
 #include "ui/kit/Toggle.h"
 
+#include <QTextLayout>
+
 namespace corvantine {
 
 namespace {
@@ -23,8 +25,27 @@ Cell changedCell(Cell cell, T Cell::*field, const T& value)
     return cell;
 }
 
+/// `rect` is one line high; the two lines share its middle.
+void paintTwoLines(QPainter& painter, const Cell& cell, const QRect& rect, Qt::Alignment align)
+{
+    QTextLayout layout(cell.text, cell.textStyle.font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(rect.width());
+    const int length = line.textLength();
+    layout.endLayout();
+
+    const QRect upper = rect.translated(0, -rect.height() / 2);
+    Paint::text(painter, upper, cell.text.left(length).trimmed(), cell.textStyle, cell.color, align);
+    Paint::text(painter, upper.translated(0, rect.height()), cell.text.mid(length), cell.textStyle, cell.color, align);
+}
+
 void paintTextCell(QPainter& painter, const Cell& cell, const QRect& rect, Qt::Alignment align)
 {
+    if (cell.wraps && Paint::width(cell.text, cell.textStyle) > rect.width()) {
+        paintTwoLines(painter, cell, rect, align);
+        return;
+    }
     const int lower = cell.subText.isEmpty() ? 0 : Paint::lineHeight(Font::meta);
     Paint::text(painter, rect.adjusted(0, 0, 0, -lower), cell.text, cell.textStyle, cell.color, align);
     Paint::text(painter, rect.adjusted(0, rect.height() - lower, 0, 0), cell.subText, Font::meta, cell.subColor, align);
@@ -136,6 +157,11 @@ Cell Cell::font(const TextStyle& style) const
 Cell Cell::sub(const QString& line, const Ink& ink) const
 {
     return changedCell(changedCell(*this, &Cell::subText, line), &Cell::subColor, ink);
+}
+
+Cell Cell::wrapped() const
+{
+    return changedCell(*this, &Cell::wraps, true);
 }
 
 Cell Cell::tip(const QString& line) const

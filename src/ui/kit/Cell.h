@@ -35,6 +35,8 @@ struct Cell {
     Cell font(const TextStyle& style) const;
     /// A second, smaller line.
     Cell sub(const QString& line, const Ink& ink = Theme::muted) const;
+    /// Runs onto a second line before it is cut. Not together with sub().
+    Cell wrapped() const;
     Cell tip(const QString& line) const;
     Cell enabled(bool on) const;
 
@@ -56,6 +58,7 @@ struct Cell {
     Icon symbol = Icon::none;
     double number = 0;
     bool isEnabled = true;
+    bool wraps = false;
     ChipStyle chipStyle;
     ButtonStyle buttonStyle;
     Action action;

@@ -3,13 +3,17 @@
 namespace corvantine {
 
 MetricTile::MetricTile(const QString& label, int size)
-    : m_label(new Label(label, Font::caption, Theme::secondary, {.elide = true}))
-    , m_value(new Label({}, Font::system(size).semibold().tabular(), Theme::text, {.elide = true}))
+    : MetricTile(label, {.labelFont = Font::caption, .labelColor = Theme::secondary, .valueFont = Font::system(size).semibold(), .minimumScale = 0.6})
+{}
+
+MetricTile::MetricTile(const QString& label, const TileStyle& style)
+    : m_label(new Label(label, style.labelFont, style.labelColor, {.elide = true}))
+    , m_value(new Label({}, style.valueFont.tabular(), Theme::text, {.elide = true}))
     , m_sub(new Label({}, Font::meta, Theme::muted, {.elide = true}))
 {
-    setContent(Column{{.spacing = 4}, m_label, m_value, m_sub});
+    setContent(Column{{.spacing = style.spacing}, m_label, m_value, m_sub});
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_value->setMinimumScale(0.6);
+    m_value->setMinimumScale(style.minimumScale);
     m_sub->hide();
 }
 

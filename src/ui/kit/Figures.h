@@ -6,6 +6,15 @@
 
 namespace corvantine {
 
+struct TileStyle {
+    TextStyle labelFont = Font::meta.medium();
+    Ink labelColor = Theme::muted;
+    TextStyle valueFont = Font::meta.medium();
+    int spacing = 4;
+    /// A value too long for the tile shrinks to this part of its size before it is cut.
+    double minimumScale = 1;
+};
+
 /// A labelled figure, with an optional line under it. Tiles in a row share its width.
 class MetricTile : public Pane
 {
@@ -13,6 +22,7 @@ class MetricTile : public Pane
 
 public:
     explicit MetricTile(const QString& label, int size = 20);
+    MetricTile(const QString& label, const TileStyle& style);
 
     void set(const QString& value, const Ink& color = Theme::text);
     void set(const TonedText& value) { set(value.text, value.tone); }
