@@ -3,7 +3,10 @@
 namespace corvantine {
 
 MetricTile::MetricTile(const QString& label, int size)
-    : MetricTile(label, {.labelFont = Font::caption, .labelColor = Theme::secondary, .valueFont = Font::system(size).semibold(), .minimumScale = 0.6})
+    : MetricTile(label, {.labelFont = Font::caption,
+                         .labelColor = Theme::secondary,
+                         .valueFont = Font::system(size).semibold(),
+                         .minimumScale = 0.6})
 {}
 
 MetricTile::MetricTile(const QString& label, const TileStyle& style)
