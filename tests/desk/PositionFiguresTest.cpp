@@ -165,6 +165,7 @@ TEST_F(PositionFigures, TheProfileFindsBreakevensAndClaimsNothingWithoutQuotes)
 
     const auto unpriced = PositionRiskProfile::of(PositionRow::listOf(straddle, {}, now));
     EXPECT_EQ(unpriced.breakeven, u"—"_s);
+    EXPECT_EQ(PositionRiskProfile::of({{straddle.first(), 5}}).breakeven, u"—"_s) << "a mid, but no Greeks";
     EXPECT_EQ(unpriced.readouts.first().text, u"—"_s);
 
     EXPECT_EQ(PositionRiskProfile::breakevenOf({{1, -10}, {2, 30}}), u"+1.2%"_s);

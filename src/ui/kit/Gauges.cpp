@@ -110,7 +110,7 @@ void ArcGauge::paintEvent(QPaintEvent*)
     if (m_fraction > 0)
         arc(m_fraction, m_color);
 
-    constexpr TextStyle titleStyle = Font::system(26).semibold().tabular();
+    const TextStyle titleStyle = Font::system(std::min(26, width() * 26 / 150)).semibold().tabular();
     const int upper = Paint::lineHeight(titleStyle);
     const int lower = Paint::lineHeight(Font::bodyStrong);
     const int top = (height() - upper - 2 - lower) / 2 + qRound(width() * 0.08);

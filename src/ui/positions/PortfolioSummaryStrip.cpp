@@ -13,12 +13,12 @@ void displayTile(MetricTile& tile, const PositionSummary::Tile& figures)
 
 PortfolioSummaryStrip::PortfolioSummaryStrip()
 {
-    m_title = new Pane(Row{{.spacing = 12},
-                           (new IconView(Icon::layersFill, 18, Theme::accent))->onTile(40),
-                           Column{{.spacing = 2},
-                                  new Label(u"Portfolio Summary"_s, Font::title.semibold()),
-                                  m_counts = new Label({}, Font::caption, Theme::secondary)}});
-    m_title->setMinimumWidth(260);
+    auto* title = new Pane(Row{{.spacing = 12},
+                               (new IconView(Icon::layersFill, 18, Theme::accent))->onTile(40),
+                               Column{{.spacing = 2},
+                                      new Label(u"Portfolio Summary"_s, Font::title.semibold()),
+                                      m_counts = new Label({}, Font::caption, Theme::secondary)}});
+    title->setMinimumWidth(260);
     m_tiles = new Pane(Row{{.spacing = 12, .align = Align::top},
                            m_equity = new MetricTile(u"Paper equity"_s),
                            new VRule,
@@ -29,10 +29,10 @@ PortfolioSummaryStrip::PortfolioSummaryStrip()
                            m_realized = new MetricTile(u"Realized P&L"_s),
                            new VRule,
                            m_premium = new MetricTile(u"Premium at risk"_s)});
-    m_firstLine.add(m_title);
+    m_firstLine.add(title);
     m_firstLine.add(m_titleRule = new VRule);
     m_firstLine.add(Spacer{});
-    m_firstLine.add(new VRule);
+    m_firstLine.add(m_budgetRule = new VRule);
     m_firstLine.add(withWidth(190, budgetBlock()));
     m_lines.add(m_firstLine);
     m_lines.add(m_lineRule = new HRule);
@@ -52,6 +52,7 @@ QWidget* PortfolioSummaryStrip::budgetBlock()
 void PortfolioSummaryStrip::setWide(bool wide)
 {
     m_titleRule->setVisible(wide);
+    m_budgetRule->setVisible(wide);
     m_lineRule->setVisible(!wide);
     if (wide)
         m_firstLine.adopt(2, m_tiles, 1);

@@ -23,10 +23,10 @@ private:
     Row m_firstLine{{.spacing = 12}};
     Column m_lines{{.spacing = 12}};
     Label* m_counts = nullptr;
-    Pane* m_title = nullptr;
     Pane* m_tiles = nullptr;
     HRule* m_lineRule = nullptr;
     VRule* m_titleRule = nullptr;
+    VRule* m_budgetRule = nullptr;
     MetricTile* m_equity = nullptr;
     MetricTile* m_dayPL = nullptr;
     MetricTile* m_unrealized = nullptr;

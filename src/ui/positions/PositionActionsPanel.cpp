@@ -10,6 +10,14 @@
 namespace corvantine {
 namespace {
 
+/// A sale moves the panel on to the next position, which the second half of a double click must not sell too.
+struct SingleClickButton : ThemePrimaryButton {
+    using ThemePrimaryButton::ThemePrimaryButton;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent*) override {}
+};
+
 Row formLine(const QString& label, const LayoutItem& value)
 {
     return Row{new Label(label, Font::body, Theme::secondary, {.width = 90}), value};
@@ -50,7 +58,7 @@ LayoutItem PositionActionsPanel::closeForm()
                       Column{{.spacing = 2, .align = Align::trailing},
                              m_proceeds = new Label({}, Font::system(18).semibold().tabular(), Theme::positive),
                              m_gain = new Label({}, Font::caption.tabular())}},
-                  m_close = withHeight(34, (new ThemePrimaryButton({}, [this] { closePosition(); }))->wide())};
+                  m_close = withHeight(34, (new SingleClickButton({}, [this] { closePosition(); }))->wide())};
 }
 
 LayoutItem PositionActionsPanel::manageForm()

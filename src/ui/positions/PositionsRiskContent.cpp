@@ -29,14 +29,14 @@ PositionsRiskContent::PositionsRiskContent(const Stores& stores)
     PaperPositions& book = stores.positions;
     m_tableLine.add(positionsPanel());
     m_tableLine.add(m_actions = withWidth(sideWidth, new PositionActionsPanel(book, [this](QUuid id) { select(id); })));
-    m_sideColumn.add(withWidth(sideWidth, new RiskLogPanel(stores)));
+    m_sideColumn.add(grow(withWidth(sideWidth, new RiskLogPanel(stores))));
     m_page = new Pane(
         Column{{.spacing = 14, .padding = {20, 14, 20, 20}},
                m_prices = new PriceBanner(stores.clock, book),
                m_summary = new PortfolioSummaryStrip,
                m_tableLine,
-               Row{{.spacing = 14, .align = Align::top},
-                   Column{{.spacing = 14}, m_exposure = new RiskExposurePanel, m_profile = new RiskProfilePanel},
+               Row{{.spacing = 14, .align = Align::fill},
+                   Column{{.spacing = 14}, m_exposure = new RiskExposurePanel, grow(m_profile = new RiskProfilePanel)},
                    m_sideColumn}});
     widget()->layout()->addWidget(m_page);
 

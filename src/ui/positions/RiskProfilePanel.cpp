@@ -18,7 +18,9 @@ Plot profilePlot(const PositionRiskProfile& profile)
                      .label = u"Current: "_s + profile.currentText.text,
                      .labelColor = profile.currentText.tone}},
         .x = {.label = [](double percent) { return percent == 0 ? u"0%"_s : qformat("{:+g}%", percent); },
-              .ticks = {-10, -7.5, -5, -2.5, 0, 2.5, 5, 7.5, 10}},
+              .ticks = {-10, -7.5, -5, -2.5, 0, 2.5, 5, 7.5, 10},
+              .range = Plot::Range{-10.5, 10.5},
+              .font = Font::system(10)},
         .y = {.label = [](double dollars) { return Fmt::usd(dollars, Fmt::whole); }, .minStep = 1},
     };
 }
@@ -32,7 +34,7 @@ RiskProfilePanel::RiskProfilePanel()
         m_empty = new EmptyNote(u"No open positions to model."_s),
         m_model = new Pane(Row{{.spacing = 14, .align = Align::top},
                                m_chart = withHeight(220, new Chart(u"P&L against the move of all underlyings"_s)),
-                               withWidth(280, readoutBox())})});
+                               withWidth(260, readoutBox())})});
 }
 
 QWidget* RiskProfilePanel::readoutBox()

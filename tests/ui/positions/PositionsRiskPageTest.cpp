@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QScrollBar>
+#include <QTest>
 
 namespace corvantine {
 namespace {
@@ -202,6 +203,20 @@ TEST_F(PositionsPage, ThePanelActsOnTheChosenPosition)
     EXPECT_TRUE(ui.shows("Positions (2)"));
 }
 
+TEST_F(PositionsPage, ADoubleClickClosesOnePosition)
+{
+    buy(1, 580);
+    buy(1, 590);
+    const Driver ui = open();
+    QWidget& button = ui.find("Close paper position");
+    ui.click(button);
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                       Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&button, &second);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+    EXPECT_EQ(book().openPositions().size(), 1);
+}
+
 TEST_F(PositionsPage, TheTableChangesAStrategyThroughATick)
 {
     buy(1, 580);
@@ -314,6 +329,14 @@ TEST_F(PositionsPage, FitsBothWindowSizesAndWritesNothing)
             EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             ui.screenshot(name + u"-end"_s);
+            const int scrolled = scroll->verticalScrollBar()->value();
+            book().applyPrices(book().livePrices());
+            Driver::settle();
+            EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+
+            page->resize(size == smallPage ? largePage : smallPage);
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString() << " resized";
+            page->resize(size);
 
             ui.click("Manage rules");
             EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString();
