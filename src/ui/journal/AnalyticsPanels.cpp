@@ -6,6 +6,12 @@
 namespace corvantine {
 namespace {
 
+/// A line would break between a sign and its amount, and a loss would then read as a gain.
+QString withSignsJoined(QString text)
+{
+    return text.replace(u"+$"_s, u"+\u2060$"_s).replace(u"-$"_s, u"-\u2060$"_s);
+}
+
 LayoutItem mistakeRow(const Journal::RankedMistake& mistake)
 {
     auto* rank = new Chip(mistake.rank, Theme::negative,
@@ -29,7 +35,7 @@ LayoutItem insightRow(const QString& line)
 {
     return Row{{.spacing = 10, .align = Align::top},
                new IconView(Icon::checkCircleFill, 14, Theme::positive),
-               grow(new Paragraph(line, Font::caption, Theme::text))};
+               grow(new Paragraph(withSignsJoined(line), Font::caption, Theme::text))};
 }
 
 /// `valueWidth` is the same for all rows of a panel, so that their bars can be compared.
@@ -58,7 +64,7 @@ WeeklyReviewPanel::WeeklyReviewPanel()
 void WeeklyReviewPanel::display(const Journal::WeeklyReview& review)
 {
     m_span->setText(review.span);
-    m_text->setText(review.text);
+    m_text->setText(withSignsJoined(review.text));
 }
 
 ShortListPanel::ShortListPanel(const QString& title, Icon icon, int rowSpacing, const QString& subtitle)

@@ -62,13 +62,13 @@ void EquityChartView::readBook()
     const PaperPositions& book = m_stores.positions;
     m_history = EquityHistory(book.positions(), m_stores.account.computeStats(book), m_stores.clock.now());
     QList<QPointF> equities;
-    QList<QPointF> peaks;
-    for (const EquityHistory::Point& point : m_history.series()) {
+    for (const EquityHistory::Point& point : m_history.series())
         equities.append({plotTime(point.date), point.equity});
-        peaks.append({plotTime(point.date), point.peak});
-    }
     m_equityLine = thinned(equities, mostHistoryPoints);
-    m_peakLine = thinned(peaks, mostHistoryPoints);
+    // Thinning keeps the highs. Peaks taken at the same points leave no shading where the equity is at one.
+    m_peakLine = m_equityLine;
+    for (qsizetype index = 1; index < m_peakLine.size(); ++index)
+        m_peakLine[index].setY(std::max(m_peakLine[index].y(), m_peakLine[index - 1].y()));
     displayLive();
 }
 

@@ -94,7 +94,9 @@ Cell PaperJournalView::statusCell(const Idea& idea)
         };
         entries.append({toText(status), choose, status == idea.status});
     }
-    return Cell::menu(toText(idea.status), entries);
+    Cell menu = Cell::menu(toText(idea.status), entries);
+    menu.symbol = Icon::chevronDown;
+    return menu;
 }
 
 Cell PaperJournalView::deleteCell(const Idea& idea)

@@ -48,7 +48,7 @@ TradeJournalPanel::TradeJournalPanel(const Clock& clock)
     , m_table(new Table<ClosedTrade>({.name = u"Closed trades"_s}, &ClosedTrade::id, tradeColumns(clock)))
 {
     // The height does not follow the rows, or the page would move under the search field at each keystroke.
-    m_table->setMinimumHeight(230);
+    m_table->setMinimumHeight(220);
     setTrailing(m_search->onEdit([this](const QString&) { filter(); }));
     setContent(m_table);
 }

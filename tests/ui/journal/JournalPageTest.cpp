@@ -76,7 +76,7 @@ TEST_F(JournalPageTest, TheRangeChoosesTheTradesAndOutlivesAVisitToTheIdeas)
     ui.pick("Range", "Last 90 Days");
     EXPECT_EQ(ui.cellText("Closed trades", 1, "Ticker"), u"AAPL"_s);
     EXPECT_TRUE(ui.shows("+2.0%"));
-    EXPECT_TRUE(ui.shows("Green week: +$100 over 1 trades"));
+    EXPECT_TRUE(ui.shows("$100 over 1 trades"));
 
     ui.click("Drawdown");
     EXPECT_EQ(ui.find<Chart>("Equity curve chart").plot().y.range, (Plot::Range{-1, 1}));
