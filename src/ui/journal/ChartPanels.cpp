@@ -73,14 +73,14 @@ double plotTime(const QDateTime& instant)
 EquityCurvePanel::EquityCurvePanel(const Clock& clock)
     : DeskPanel(u"Equity Curve"_s, Icon::trend)
     , m_clock(clock)
-    , m_mode(new PillTabs<Mode>({{Mode::equity, u"Equity"_s}, {Mode::drawdown, u"Drawdown"_s}}, {}, PillStrip::compact))
+    , m_curveMode(new PillTabs<Mode>({{Mode::equity, u"Equity"_s}, {Mode::drawdown, u"Drawdown"_s}}, {}, PillStrip::compact))
     , m_start(curveStat(u"Start"_s))
     , m_end(curveStat(u"End"_s))
     , m_change(curveStat(u"Return"_s))
     , m_maxDrawdown(curveStat(u"Max DD"_s))
     , m_chart(periodChart(u"Equity curve chart"_s, 200))
 {
-    setTrailing(m_mode);
+    setTrailing(m_curveMode);
     setContent(Column{Flow{{.spacing = 14, .rowSpacing = 4}, m_start, m_end, m_change, m_maxDrawdown}, m_chart});
     // Choosing a tab runs it.
     watch({}, [this] { m_chart->display(m_points.size() > 1 ? std::optional(plot()) : std::nullopt); });
@@ -98,7 +98,7 @@ void EquityCurvePanel::display(const Journal::EquityCurve& curve)
 
 Plot EquityCurvePanel::plot() const
 {
-    const bool showsDrawdown = m_mode->value() == Mode::drawdown;
+    const bool showsDrawdown = m_curveMode->value() == Mode::drawdown;
     Plot::Line line{.color = showsDrawdown ? Theme::negative : Theme::positive, .fillTop = 0.4, .fillBottom = 0.02};
     for (const Journal::CurvePoint& point : m_points)
         line.points.append({plotTime(point.date), showsDrawdown ? point.drawdown : point.equity});

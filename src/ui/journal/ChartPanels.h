@@ -41,7 +41,7 @@ private:
 
     const Clock& m_clock;
     QList<Journal::CurvePoint> m_points;
-    PillTabs<Mode>* m_mode;
+    PillTabs<Mode>* m_curveMode;
     ValueLine* m_start;
     ValueLine* m_end;
     ValueLine* m_change;

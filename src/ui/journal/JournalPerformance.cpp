@@ -29,13 +29,13 @@ JournalPerformance::JournalPerformance(const Stores& stores, Journal::Range rang
     , m_figures(new KeyFiguresRow)
     , m_curve(new EquityCurvePanel(stores.clock))
     , m_daily(new DailyPLPanel)
-    , m_table(new TradeJournalPanel(stores.clock))
+    , m_journalTable(new TradeJournalPanel(stores.clock))
     , m_review(new WeeklyReviewPanel)
     , m_mistakes(new TopMistakesPanel)
     , m_bestSetups(new BestSetupsPanel)
     , m_insights(new InsightsPanel)
     , m_setups(new WinRatePanel(u"Win Rate by Setup"_s, Icon::target))
-    , m_hours(new WinRatePanel(u"Best Trading Hours"_s, Icon::clock, u"(ET)"_s))
+    , m_bestHours(new WinRatePanel(u"Best Trading Hours"_s, Icon::clock, u"(ET)"_s))
     , m_distribution(new DistributionPanel)
     , m_calendar(new ActivityCalendarPanel)
 {
@@ -68,9 +68,9 @@ void JournalPerformance::arrangeWide()
 {
     for (QWidget* panel : std::initializer_list<QWidget*>{m_review, m_mistakes, m_bestSetups, m_insights})
         withWidth(sideColumnWidth, panel);
-    arrange({Row{evenPanels, grow(Column{evenPanels, m_figures, Row{evenPanels, m_curve, m_daily}, m_table}),
+    arrange({Row{evenPanels, grow(Column{evenPanels, m_figures, Row{evenPanels, m_curve, m_daily}, m_journalTable}),
                  Column{evenPanels, m_review, m_mistakes, m_bestSetups, grow(m_insights)}},
-             Row{evenPanels, grow(m_setups, 3), grow(m_hours, 3), grow(m_distribution, 4), grow(m_calendar, 4)}});
+             Row{evenPanels, grow(m_setups, 3), grow(m_bestHours, 3), grow(m_distribution, 4), grow(m_calendar, 4)}});
 }
 
 void JournalPerformance::arrangeNarrow()
@@ -80,14 +80,14 @@ void JournalPerformance::arrangeNarrow()
         panel->setMaximumWidth(QWIDGETSIZE_MAX);
         panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     }
-    arrange({m_figures, Row{evenPanels, m_curve, m_daily}, m_table,
+    arrange({m_figures, Row{evenPanels, m_curve, m_daily}, m_journalTable,
              Grid{{.columns = 2, .spacing = panelGap},
                   m_review,
                   m_mistakes,
                   m_bestSetups,
                   m_insights,
                   m_setups,
-                  m_hours,
+                  m_bestHours,
                   m_distribution,
                   m_calendar}});
 }
@@ -113,13 +113,13 @@ void JournalPerformance::display()
     m_figures->display(kpis(period));
     m_curve->display(equityCurve(period, now));
     m_daily->display(dailyPL(trades));
-    m_table->display(trades);
+    m_journalTable->display(trades);
     m_review->display(weeklyReview(m_closed, now, zone));
     m_mistakes->display(topMistakes(trades));
     m_bestSetups->display(bestSetups(trades));
     m_insights->display(coaching(trades), noCoachingNote(trades));
     m_setups->display(winRateBySetup(trades));
-    m_hours->display(hourBuckets(trades));
+    m_bestHours->display(hourBuckets(trades));
     m_distribution->display(distribution(trades));
     m_calendar->display(activityCalendar(trades, m_stores.positions.positions(), now, zone));
 }

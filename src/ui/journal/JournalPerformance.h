@@ -48,13 +48,13 @@ private:
     KeyFiguresRow* m_figures;
     EquityCurvePanel* m_curve;
     DailyPLPanel* m_daily;
-    TradeJournalPanel* m_table;
+    TradeJournalPanel* m_journalTable;
     WeeklyReviewPanel* m_review;
     TopMistakesPanel* m_mistakes;
     BestSetupsPanel* m_bestSetups;
     InsightsPanel* m_insights;
     WinRatePanel* m_setups;
-    WinRatePanel* m_hours;
+    WinRatePanel* m_bestHours;
     DistributionPanel* m_distribution;
     ActivityCalendarPanel* m_calendar;
 };
