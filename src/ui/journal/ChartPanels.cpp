@@ -73,7 +73,8 @@ double plotTime(const QDateTime& instant)
 EquityCurvePanel::EquityCurvePanel(const Clock& clock)
     : DeskPanel(u"Equity Curve"_s, Icon::trend)
     , m_clock(clock)
-    , m_curveMode(new PillTabs<Mode>({{Mode::equity, u"Equity"_s}, {Mode::drawdown, u"Drawdown"_s}}, {}, PillStrip::compact))
+    , m_curveMode(
+          new PillTabs<Mode>({{Mode::equity, u"Equity"_s}, {Mode::drawdown, u"Drawdown"_s}}, {}, PillStrip::compact))
     , m_start(curveStat(u"Start"_s))
     , m_end(curveStat(u"End"_s))
     , m_change(curveStat(u"Return"_s))
@@ -102,6 +103,7 @@ Plot EquityCurvePanel::plot() const
     Plot::Line line{.color = showsDrawdown ? Theme::negative : Theme::positive, .fillTop = 0.4, .fillBottom = 0.02};
     for (const Journal::CurvePoint& point : m_points)
         line.points.append({plotTime(point.date), showsDrawdown ? point.drawdown : point.equity});
+    line.points = thinned(line.points, mostCurvePoints);
 
     const auto [low, high] = std::ranges::minmax(line.points, {}, &QPointF::y);
     const double pad = std::max((high.y() - low.y()) * 0.1, 1.0);

@@ -22,6 +22,9 @@ private:
     Pane* m_note;
 };
 
+/// A jagged line is slow to stroke, so a long history is thinned to this.
+constexpr qsizetype mostCurvePoints = 400;
+
 /// Where an instant lies on a chart's time axis.
 double plotTime(const QDateTime& instant);
 

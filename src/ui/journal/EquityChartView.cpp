@@ -7,9 +7,6 @@
 namespace corvantine {
 namespace {
 
-/// The chart is painted again at every price tick.
-constexpr qsizetype mostHistoryPoints = 400;
-
 Label* figureValue()
 {
     return new Label({}, Font::mono(13).medium(), Theme::secondary, {.align = Qt::AlignRight});
@@ -64,7 +61,7 @@ void EquityChartView::readBook()
     QList<QPointF> equities;
     for (const EquityHistory::Point& point : m_history.series())
         equities.append({plotTime(point.date), point.equity});
-    m_equityLine = thinned(equities, mostHistoryPoints);
+    m_equityLine = thinned(equities, mostCurvePoints);
     // Thinning keeps the highs. Peaks taken at the same points leave no shading where the equity is at one.
     m_peakLine = m_equityLine;
     for (qsizetype index = 1; index < m_peakLine.size(); ++index)
