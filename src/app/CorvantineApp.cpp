@@ -1,5 +1,6 @@
 #include "app/CorvantineApp.h"
 
+#include "desk/ShellText.h"
 #include "scanner/GenerateSignalConfig.h"
 #include "sync/SyncSession.h"
 
@@ -8,16 +9,6 @@ namespace {
 
 /// How much of the watchlist the desk's own quote poll follows.
 constexpr qsizetype polledWatchlistSize = 8;
-
-QString modeWord(LiveOrderExecutor::Mode mode)
-{
-    switch (mode) {
-    case LiveOrderExecutor::Mode::dryRun: return u"Dry run"_s;
-    case LiveOrderExecutor::Mode::live: return u"Live"_s;
-    case LiveOrderExecutor::Mode::off: break;
-    }
-    return u"Paper"_s;
-}
 
 QString syncStatus(const SyncManager& sync)
 {
@@ -150,8 +141,8 @@ void CorvantineApp::followSignIn()
 
 QJsonObject CorvantineApp::cloudSnapshot() const
 {
-    return m_commands.cloudSnapshot(modeWord(m_executor.mode()), toText(m_monitor.state()), m_gate.allowsTrading(),
-                                    syncStatus(m_sync));
+    return m_commands.cloudSnapshot(ShellText::modeWord(m_executor.mode()), toText(m_monitor.state()),
+                                    m_gate.allowsTrading(), syncStatus(m_sync));
 }
 
 } // namespace corvantine

@@ -108,6 +108,12 @@ Button* Button::wide()
     return this;
 }
 
+Button* Button::dimming()
+{
+    m_style.dims = true;
+    return this;
+}
+
 void Button::animateScale(double target)
 {
     if (!m_style.shrinks)

@@ -70,6 +70,8 @@ public:
     void setButtonStyle(const ButtonStyle& style);
     /// Makes it take the width of its column.
     Button* wide();
+    /// Makes it fade while disabled, even in a style that otherwise does not.
+    Button* dimming();
 
     QSize sizeHint() const override { return m_style.sizeFor(m_icon, label()); }
 

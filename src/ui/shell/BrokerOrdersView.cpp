@@ -1,0 +1,44 @@
+#include "ui/shell/BrokerOrdersView.h"
+
+#include "core/Text.h"
+#include "desk/Fmt.h"
+#include "desk/ShellText.h"
+#include "ui/kit/Kit.h"
+
+namespace corvantine {
+
+BrokerOrdersView::BrokerOrdersView(LiveOrderExecutor& executor, const Clock& clock)
+{
+    using Entry = LiveOrderExecutor::LogEntry;
+    const auto time = [zone = clock.localZone()](const Entry& entry) {
+        return Cell(Fmt::shortDay(entry.at, zone) + u' ' + Fmt::clock(entry.at, zone), Theme::secondary).mono();
+    };
+    const auto side = [](const Entry& entry) {
+        return Cell(entry.side, entry.side == u"BUY" ? Theme::positive : Theme::negative).strong();
+    };
+    const auto status = [](const Entry& entry) {
+        return entry.ok ? Cell::pill(u"OK"_s, Theme::positive) : Cell::pill(u"Failed"_s, Theme::negative);
+    };
+    auto* table = new Table<Entry>(
+        {.name = u"Order log"_s,
+         .emptyText = u"No broker orders yet. Orders appear here when the mode is Dry run or Live."_s},
+        &Entry::id,
+        {{u"Time"_s, 130, time},
+         {u"Mode"_s, 70, [](const Entry& entry) { return Cell(entry.mode, Theme::secondary); }},
+         {u"Side"_s, 44, side},
+         {u"Symbol"_s, 176, [](const Entry& entry) { return Cell(entry.symbol).mono(); }},
+         {u"Qty"_s, 40, [](const Entry& entry) { return Cell(qformat("{}", entry.quantity)).mono(); }, Qt::AlignRight},
+         {u"Price"_s, 60, [](const Entry& entry) { return Cell(Fmt::price(entry.price)).mono(); }, Qt::AlignRight},
+         {u"Status"_s, 64, status},
+         {u"Detail"_s, 0, [](const Entry& entry) { return Cell(entry.detail, Theme::secondary); }}});
+    auto* panel = (new DeskPanel(u"Order log"_s, Icon::layers))->setContent(grow(table));
+    setContent(Column{{.padding = 20}, grow(panel)});
+
+    watch({&executor}, [table, panel, &executor] {
+        const QList<Entry>& log = executor.log();
+        panel->setSubtitle(qformat("{} orders · mode {}", log.size(), ShellText::modeWord(executor.mode())));
+        table->setRows({log.rbegin(), log.rend()});
+    });
+}
+
+} // namespace corvantine

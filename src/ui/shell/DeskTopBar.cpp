@@ -1,0 +1,207 @@
+#include "ui/shell/DeskTopBar.h"
+
+#include "core/Storage.h"
+#include "core/Text.h"
+#include "desk/Fmt.h"
+#include "desk/ShellText.h"
+#include "discord/DiscordMonitor.h"
+#include "trading/PaperAccount.h"
+#include "trading/PaperPositions.h"
+#include "trading/TradingGate.h"
+#include "ui/settings/LoginView.h"
+#include "ui/shell/TopBarMarks.h"
+
+namespace corvantine {
+
+namespace {
+
+constexpr Duration marketClockStep = 30s;
+/// In a narrower window the items of the bar move closer together.
+constexpr int roomyBarWidth = 1440;
+
+QWidget* logo()
+{
+    return new Pane(Row{{.spacing = 10},
+                        new LogoMark,
+                        Column{{.spacing = 1},
+                               new Label(u"Corvantine"_s, Font::system(16).semibold()),
+                               new Label(u"Options Trading Bot"_s, Font::meta, Theme::secondary)}});
+}
+
+QWidget* topBarDivider()
+{
+    return new VRule(30);
+}
+
+LayoutItem topFigure(const QString& label, Label* value)
+{
+    return Column{{.spacing = 2}, new Label(label, Font::meta, Theme::secondary), value};
+}
+
+} // namespace
+
+DeskTopBar::DeskTopBar(const Stores& stores, const std::function<void(DeskPage)>& goTo)
+    : m_stores(stores)
+    , m_tick(stores.clock)
+{
+    setContent(Row{{.padding = {18, 0}},
+                   withWidth(158, logo()),
+                   modeSwitch(),
+                   topBarDivider(),
+                   broker(),
+                   topBarDivider(),
+                   figures(),
+                   topBarDivider(),
+                   marketStatus(),
+                   Spacer{},
+                   health(),
+                   bell(goTo)});
+    setBackground(Theme::deep);
+    withHeight(62, this);
+    scheduleTick();
+}
+
+void DeskTopBar::resizeEvent(QResizeEvent*)
+{
+    const int spacing = width() < roomyBarWidth ? 9 : 18;
+    layout()->setSpacing(spacing);
+    m_figures->layout()->setSpacing(spacing);
+}
+
+QWidget* DeskTopBar::modeSwitch()
+{
+    using Mode = LiveOrderExecutor::Mode;
+    PillTabs<Mode>::Options options;
+    for (const Mode mode : allCases<Mode>())
+        options.append({mode, ShellText::modeWord(mode)});
+    auto* tabs = new PillTabs<Mode>(options, [this](Mode mode) { chooseMode(mode); });
+    auto* pane = new Pane(withName(u"Order mode"_s, tabs));
+    pane->watch({&m_stores.executor}, [this, tabs] { tabs->setValue(m_stores.executor.mode()); });
+    return pane;
+}
+
+void DeskTopBar::chooseMode(LiveOrderExecutor::Mode mode)
+{
+    LiveOrderExecutor& executor = m_stores.executor;
+    const auto apply = [&executor, mode] { executor.set(&LiveOrderExecutor::Values::mode, mode); };
+    if (mode != LiveOrderExecutor::Mode::live || executor.mode() == mode) {
+        apply();
+        return;
+    }
+    confirm(*this,
+            {.title = u"Switch to LIVE trading?"_s,
+             .message = qformat("Monitor buys and exits will place real Tastytrade orders, capped at {} per trade.",
+                                Fmt::usd(executor.values().maxDollarsPerTrade, Fmt::whole)),
+             .action = u"Go live"_s,
+             .destructive = true},
+            apply);
+}
+
+QWidget* DeskTopBar::broker()
+{
+    auto* pill = new BrokerPill([this] { pressBroker(); });
+    auto* pane = new Pane(Row{{.spacing = 10}, new Label(u"Broker"_s, Font::caption, Theme::secondary), pill});
+    pane->watch({&m_stores.tasty, &m_stores.executor}, [this, pill] {
+        pill->setSession(ShellText::brokerLabel(m_stores.tasty.auth(), m_stores.executor.values().accountNumber));
+    });
+    return pane;
+}
+
+void DeskTopBar::pressBroker()
+{
+    if (m_stores.tasty.isSignedIn()) {
+        confirm(*this, {.title = u"Disconnect Tastytrade?"_s, .action = u"Disconnect"_s, .destructive = true},
+                [&tasty = m_stores.tasty] { tasty.signOut(); });
+    } else {
+        (new LoginView(m_stores))->open(*this);
+    }
+}
+
+QWidget* DeskTopBar::figures()
+{
+    const TextStyle style = Font::system(16).semibold().tabular();
+    auto* equity = new Label({}, style);
+    auto* day = new Label({}, style);
+    m_figures = new Pane(Row{topFigure(u"Paper equity"_s, equity), topBarDivider(), topFigure(u"Daily P&L"_s, day)});
+
+    PaperPositions& book = m_stores.positions;
+    const auto display = [=, this, &book] {
+        const double unrealized = book.unrealizedTotal();
+        const double currentEquity = m_stores.account.values().startingBalance + (m_realized + unrealized);
+        equity->setText(Fmt::usd(currentEquity));
+        day->set(ShellText::dailyPL(m_realizedToday + unrealized, currentEquity));
+    };
+    // The clock is a source because the day's P&L starts afresh at midnight.
+    m_figures->watch({&book, {this, &DeskTopBar::clockTicked}}, [this, &book, display] {
+        m_realized = m_stores.account.computeStats(book).realizedPL;
+        m_realizedToday = book.realizedToday();
+        display();
+    });
+    m_figures->watch({&m_stores.account, {&book, &PaperPositions::pricesChanged}}, display);
+    return m_figures;
+}
+
+QWidget* DeskTopBar::marketStatus()
+{
+    auto* dot = new StatusDot;
+    auto* word = new Label({}, Font::bodyStrong);
+    auto* stamp = new Label({}, Font::meta, Theme::muted);
+    auto* pane =
+        new Pane(Column{{.spacing = 2},
+                        Row{{.spacing = 6}, dot, new Label(u"Market:"_s, Font::caption, Theme::secondary), word},
+                        stamp});
+    pane->watch({{this, &DeskTopBar::clockTicked}}, [=, this] {
+        const QDateTime now = m_stores.clock.now();
+        const TonedText session = ShellText::marketStatus(MarketStatus::current(now).session);
+        dot->setColor(session.tone);
+        word->set(session);
+        stamp->setText(Fmt::etStamp(now) + u" ET"_s);
+    });
+    return pane;
+}
+
+void DeskTopBar::scheduleTick()
+{
+    const std::chrono::milliseconds sinceEpoch(m_stores.clock.now().toMSecsSinceEpoch());
+    m_tick.start(marketClockStep - sinceEpoch % marketClockStep, [this] {
+        scheduleTick();
+        Q_EMIT clockTicked();
+    });
+}
+
+QWidget* DeskTopBar::health()
+{
+    auto* mark = new IconView(Icon::none, 22);
+    auto* summary = new Label({}, Font::caption, Theme::text, {.elide = true});
+    auto* pane = new Pane(Row{
+        {.spacing = 10},
+        mark,
+        Column{{.spacing = 2}, new Label(u"System Health"_s, Font::meta, Theme::secondary, {.elide = true}), summary}});
+    pane->setMaximumWidth(230);
+    pane->watch(
+        {&m_stores.tasty, &m_stores.monitor, &m_stores.account, &m_stores.executor, &m_stores.gate, &m_stores.storage},
+        [=, this] {
+            const QStringList issues = ShellText::issues(m_stores);
+            if (issues.isEmpty()) {
+                mark->set(Icon::checkCircleFill, Theme::positive);
+                summary->set(u"All systems operational"_s, Theme::text);
+            } else {
+                mark->set(Icon::warningFill, Theme::warning);
+                summary->set(issues.join(u" · "_s), Theme::warning);
+            }
+            pane->setToolTip(issues.join(u'\n'));
+        });
+    return pane;
+}
+
+QWidget* DeskTopBar::bell(const std::function<void(DeskPage)>& goTo)
+{
+    auto* button = new SignalBell([goTo] { goTo(DeskPage::signals); });
+    watch({&m_stores.monitor}, [this, button] {
+        button->setPending(std::ranges::count(m_stores.monitor.detected(), DetectedSignal::Outcome::pending,
+                                              &DetectedSignal::outcome));
+    });
+    return button;
+}
+
+} // namespace corvantine

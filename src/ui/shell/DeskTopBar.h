@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/Timer.h"
+#include "desk/DeskPage.h"
+#include "desk/Stores.h"
+#include "trading/LiveOrderExecutor.h"
+#include "ui/kit/Kit.h"
+
+namespace corvantine {
+
+/// The strip across the top of the window: order mode, broker session, the day's money, the market and the desk's
+/// health.
+class DeskTopBar : public Pane
+{
+    Q_OBJECT
+
+public:
+    DeskTopBar(const Stores& stores, const std::function<void(DeskPage)>& goTo);
+
+Q_SIGNALS:
+    /// On every full and half minute.
+    void clockTicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* modeSwitch();
+    QWidget* broker();
+    QWidget* figures();
+    QWidget* marketStatus();
+    QWidget* health();
+    QWidget* bell(const std::function<void(DeskPage)>& goTo);
+
+    void chooseMode(LiveOrderExecutor::Mode mode);
+    void pressBroker();
+    void scheduleTick();
+
+    const Stores& m_stores;
+    Timer m_tick;
+    Pane* m_figures = nullptr;
+    /// Kept between changes of the book, so that a price tick does not walk the closed trades.
+    double m_realized = 0;
+    double m_realizedToday = 0;
+};
+
+} // namespace corvantine
