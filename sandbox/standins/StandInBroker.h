@@ -30,6 +30,8 @@ public:
 
     explicit StandInBroker(Clock& clock);
 
+    /// For the sandbox, whose user cannot know the ones above.
+    void acceptAnyCredentials() { m_acceptsAnyCredentials = true; }
     /// Every access token given out so far now gets a 401.
     void revokeAccessTokens() { m_accessTokens.clear(); }
     /// What a client is told to stream from. Until it is set, the quote-token endpoints answer 404.
@@ -90,6 +92,7 @@ private:
     /// Each with the uptime at which it expires.
     QHash<QByteArray, Duration> m_accessTokens;
     qint64 m_tokenSerial = 0;
+    bool m_acceptsAnyCredentials = false;
     std::optional<ApiQuoteToken> m_streamer;
     std::optional<QList<FutureInstrument>> m_futures;
 

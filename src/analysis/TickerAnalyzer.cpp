@@ -3,6 +3,7 @@
 #include "analysis/ScannerSettings.h"
 #include "broker/TastytradeAPI.h"
 #include "broker/TastytradeStore.h"
+#include "broker/PriceBoard.h"
 #include "core/Dates.h"
 #include "core/Text.h"
 #include "market/Lookup.h"
@@ -175,16 +176,10 @@ void TickerAnalyzer::stopLivePolling()
 
 Task<> TickerAnalyzer::pollLive(QString symbol, OptionContract analyzed, CancelToken token)
 {
-    const auto pendingQuotes = m_api.getEquityQuotes({symbol});
-    const auto pendingContracts = m_api.getOptionMarketData({analyzed.symbol});
     LivePriceSnapshot snapshot = m_livePrice.value_or(LivePriceSnapshot());
     try {
-        const auto quote = firstOf(co_await pendingQuotes);
-        const auto contract = firstOf(co_await pendingContracts);
-        snapshot = LivePriceSnapshot::of(quote, contract, analyzed.mid, m_clock.now());
-        // A contract that was worth nothing has no gain in per cent, but it has one in dollars.
-        if (analyzed.mid == 0.0 && snapshot.contractMid)
-            snapshot.pnlDollarsPerContract = *snapshot.contractMid * sharesPerContract;
+        const PriceBoard board = co_await PriceBoard::fetch(m_api, {symbol}, {analyzed.symbol});
+        snapshot = board.snapshot(symbol, analyzed.symbol, analyzed.mid, m_clock.now());
     } catch (const Error& failure) {
         snapshot.refreshedAt = m_clock.now();
         snapshot.error = failure.message();

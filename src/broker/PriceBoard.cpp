@@ -13,15 +13,15 @@ Task<PriceBoard> PriceBoard::fetch(TastytradeAPI& api, QStringList tickers, QStr
     const auto pricing = api.getOptionMarketData(occSymbols);
 
     PriceBoard board;
-    board.quotes = latestBySymbol(co_await quoting);
-    board.contracts = latestBySymbol(co_await pricing);
+    board.quotes = keyedBySymbol(co_await quoting);
+    board.contracts = keyedBySymbol(co_await pricing);
     co_return board;
 }
 
 LivePriceSnapshot PriceBoard::snapshot(const QString& ticker, const QString& occSymbol,
                                        std::optional<double> entryPremium, const QDateTime& now, qint64 quantity) const
 {
-    return LivePriceSnapshot::of(recordFor(quotes, ticker), recordFor(contracts, occSymbol), entryPremium, now,
+    return LivePriceSnapshot::of(recordFor(quotes, ticker.toUpper()), recordFor(contracts, occSymbol.toUpper()), entryPremium, now,
                                  quantity);
 }
 

@@ -20,16 +20,6 @@ QHash<QString, Record> keyedBySymbol(const QList<Record>& records)
     return keyed;
 }
 
-/// The records of a reply under their symbols as they stand. Of two with one symbol, the last is kept.
-template <typename Record>
-QHash<QString, Record> latestBySymbol(const QList<Record>& records)
-{
-    QHash<QString, Record> keyed;
-    for (const Record& record : records)
-        keyed.insert(record.symbol, record);
-    return keyed;
-}
-
 template <typename Record>
 std::optional<Record> recordFor(const QHash<QString, Record>& keyed, const QString& symbol)
 {

@@ -166,9 +166,9 @@ Task<GeneratedSignal> GenerateSignalStore::runGates(GenerateRules::TickerData da
     } catch (const Error& error) {
         throw Rejection(u"Option market data fetch failed: "_s + error.message());
     }
-    const QHash<QString, OptionContract> latest = latestBySymbol(contracts);
+    const QHash<QString, OptionContract> latest = keyedBySymbol(contracts);
     for (OptionContract& contract : contracts)
-        contract = latest.value(contract.symbol);
+        contract = latest.value(contract.symbol.toUpper());
 
     const Picked pick = pickContract(contracts, decision.direction, spot, m_clock.now());
     const double equity = m_account.values().startingBalance + m_account.computeStats(m_positions).totalPL;

@@ -100,7 +100,7 @@ Task<> SignalScannerEngine::execute()
     const QStringList symbols = requestList(settings.watchlist);
     QHash<QString, EquityQuote> quotes;
     try {
-        quotes = latestBySymbol(co_await m_session.api().getEquityQuotes(symbols));
+        quotes = keyedBySymbol(co_await m_session.api().getEquityQuotes(symbols));
     } catch (const Error& error) {
         fail(u"Quote fetch failed: "_s + error.message());
         co_return;
@@ -109,7 +109,7 @@ Task<> SignalScannerEngine::execute()
     setStatus(u"Fetching market metrics…"_s, 0.15);
     QHash<QString, MarketMetrics> metrics;
     try {
-        metrics = latestBySymbol(co_await m_session.api().getMarketMetrics(symbols));
+        metrics = keyedBySymbol(co_await m_session.api().getMarketMetrics(symbols));
     } catch (const Error&) {
         // The factors that need them count as missing.
     }
@@ -162,7 +162,7 @@ Task<TickerCandidate> SignalScannerEngine::buildCandidate(ScanRules::ScoredSymbo
 
     QHash<QString, OptionContract> contracts;
     try {
-        contracts = latestBySymbol(co_await m_session.api().getOptionMarketData(occSymbols));
+        contracts = keyedBySymbol(co_await m_session.api().getOptionMarketData(occSymbols));
     } catch (const Error& error) {
         co_return rejected(u"Option pricing unavailable: "_s + error.message());
     }

@@ -1,5 +1,6 @@
 // The book's price poll.
 
+#include "broker/PriceBoard.h"
 #include "broker/TastytradeStore.h"
 #include "core/Dates.h"
 #include "trading/PaperPositions.h"
@@ -11,34 +12,6 @@ namespace {
 
 /// Four missed ticks.
 constexpr double staleAfterSeconds = 4 * PaperPositions::refreshIntervalSeconds;
-
-template <typename Record>
-QHash<QString, std::optional<Record>> keyedBySymbol(const QList<Record>& records)
-{
-    QHash<QString, std::optional<Record>> keyed;
-    for (const Record& record : records)
-        keyed.insert(record.symbol, record);
-    return keyed;
-}
-
-LivePrices snapshotsOf(const QList<PaperPosition>& open, const QList<EquityQuote>& quotes,
-                       const QList<OptionContract>& contracts, const QDateTime& now)
-{
-    const auto quoteOf = keyedBySymbol(quotes);
-    const auto contractOf = keyedBySymbol(contracts);
-    LivePrices prices;
-    for (const PaperPosition& position : open) {
-        auto snapshot = LivePriceSnapshot::of(quoteOf.value(position.ticker), contractOf.value(position.contractSymbol),
-                                              position.entryPrice, now, position.quantity);
-        // What cost nothing has no percentage, but is worth its mid.
-        if (snapshot.contractMid && !snapshot.pnlDollarsPerContract) {
-            snapshot.pnlDollarsPerContract = (*snapshot.contractMid - position.entryPrice) * sharesPerContract
-                                             * static_cast<double>(position.quantity);
-        }
-        prices.insert(position.contractSymbol, snapshot);
-    }
-    return prices;
-}
 
 } // namespace
 
@@ -75,16 +48,13 @@ Task<> PaperPositions::pollOnce(CancelToken token)
         tickers.append(position.ticker);
         occSymbols.append(position.contractSymbol);
     }
-    tickers.removeDuplicates();
-    tickers.sort();
 
     LivePrices prices;
     try {
-        const auto quoting = m_api.getEquityQuotes(tickers);
-        const auto pricing = m_api.getOptionMarketData(occSymbols);
-        const QList<EquityQuote> quotes = co_await quoting;
-        const QList<OptionContract> contracts = co_await pricing;
-        prices = snapshotsOf(open, quotes, contracts, m_clock.now());
+        const PriceBoard board = co_await PriceBoard::fetch(m_api, tickers, occSymbols);
+        for (const PaperPosition& position : open) {
+            prices.insert(position.contractSymbol, board.snapshot(position.ticker, position.contractSymbol, position.entryPrice, m_clock.now(), position.quantity));
+        }
     } catch (const Error& error) {
         if (!token.cancelled())
             failTick(open, error.message());
