@@ -1,0 +1,25 @@
+#pragma once
+
+#include "demo/StandInWorld.h"
+
+namespace corvantine {
+
+/// A made-up alerter: a few entries at once, then an entry or an exit now and then.
+class AlertFeed : public QObject
+{
+public:
+    explicit AlertFeed(StandInWorld& world) : m_world(world) {}
+
+    /// Posts for as long as this object lives.
+    Task<> run();
+
+private:
+    void postEntry();
+
+    StandInWorld& m_world;
+    qsizetype m_entries = 0;
+    /// Entered and not yet left, oldest first.
+    QList<OptionContract> m_held;
+};
+
+} // namespace corvantine

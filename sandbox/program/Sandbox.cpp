@@ -1,0 +1,112 @@
+#include "program/Sandbox.h"
+
+#include "core/Dates.h"
+#include "core/Text.h"
+#include "demo/Seeding.h"
+#include "desk/Fmt.h"
+#include "program/ScreenTour.h"
+#include "ui/shell/Startup.h"
+
+#include <QApplication>
+
+namespace corvantine {
+namespace {
+
+constexpr qsizetype seededOpenPositions = 4;
+constexpr Duration llmLinePause = 40ms;
+
+} // namespace
+
+Sandbox::Sandbox(SandboxOptions options)
+    : m_options(std::move(options))
+    , m_clock(m_options.now.value_or(duringMarketHours(SystemClock().now())))
+    , m_startedAt(m_clock.now())
+    , m_world(m_clock, llmLinePause)
+    , m_alerts(m_world)
+    , m_app(prepareHome())
+    , m_window(m_app.stores())
+{
+    m_window.setWindowTitle(m_window.windowTitle() + u" — sandbox, simulated market"_s);
+    Startup::show(m_window, [this] {
+        if (m_options.lifetime)
+            spawn(quitAfter(*m_options.lifetime));
+        spawn(launch());
+    });
+}
+
+Environment Sandbox::prepareHome()
+{
+    if (!m_options.home && !m_temporaryHome.isValid())
+        throw Error(u"Could not make a temporary home: "_s + m_temporaryHome.errorString());
+    const QString home = m_options.home.value_or(m_temporaryHome.path());
+    const QString supportFolder = Storage(home).supportFolder();
+    m_seeded = !QFileInfo::exists(supportFolder);
+    if (const Outcome claimed = m_instance.claim(supportFolder); !claimed)
+        throw Error(claimed.error());
+
+    if (m_seeded) {
+        // Another broker would not know the simulated market's contracts.
+        const bool withOpenPositions = m_options.history > 0 && !m_options.broker;
+        Seeding::brokerCredentials(home);
+        Seeding::discord(home, m_world);
+        Seeding::autoTrading(home);
+        Seeding::book(home, m_world, m_options.history, withOpenPositions ? seededOpenPositions : 0);
+    }
+
+    m_world.keepNoRecords();
+    m_world.broker.acceptAnyCredentials();
+    Environment environment = m_world.environment(home);
+    environment.brokerUrl = m_options.broker.value_or(environment.brokerUrl);
+    return environment;
+}
+
+Task<> Sandbox::launch()
+{
+    co_await m_app.launch();
+    if (!m_seeded)
+        co_return;
+    // A newcomer should not have to wait for the first scans.
+    m_app.stores().engine.run();
+    m_app.stores().generator.run();
+    co_await m_alerts.run();
+}
+
+Task<> Sandbox::quitAfter(Duration lifetime)
+{
+    co_await m_clock.sleep(lifetime);
+    try {
+        if (m_options.screenshots) {
+            ScreenTour tour(m_clock, m_window, *m_options.screenshots);
+            co_await tour.run();
+            fmt::print("Screenshots are in {}\n", *m_options.screenshots);
+        }
+        QApplication::exit(EXIT_SUCCESS);
+    } catch (const Error& error) {
+        fmt::print(stderr, "{}\n", error.message());
+        QApplication::exit(EXIT_FAILURE);
+    }
+}
+
+QStringList Sandbox::tradesMade() const
+{
+    QMultiMap<QDateTime, QString> lines;
+    const auto note = [&](const QDateTime& at, const char* side, const PaperPosition& position, qint64 quantity, double price, const QString& remark) {
+        if (at >= m_startedAt) {
+            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}  {}", Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
+                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)), Fmt::usd(price), remark).trimmed());
+        }
+    };
+    QSet<std::pair<QString, QDateTime>> buys;
+    for (const PaperPosition& position : m_app.stores().positions.positions()) {
+        // A partial sale splits off a record that repeats its parent's buy.
+        if (position.originalQuantity && !buys.contains({position.contractSymbol, position.createdAt})) {
+            buys.insert({position.contractSymbol, position.createdAt});
+            note(position.createdAt, "BUY", position, position.openingQuantity(), position.entryPrice, {});
+        }
+        if (position.exitedAt && position.exitPrice)
+            note(*position.exitedAt, "SELL", position, position.quantity, *position.exitPrice, position.closeReason.value_or(QString()));
+    }
+    return lines.values();
+}
+
+} // namespace corvantine
