@@ -21,7 +21,8 @@ PricedChain twoHundredContracts(const SimulatedMarket& market, const QString& sy
     const double spot = market.quote(symbol).value().last.value();
     for (int step = -100; step < 100; ++step) {
         const qint64 thousandths = std::llround(spot * (1000 + step * 0.7));
-        const QString occ = qformat("{:<6}251128{}{:08}", symbol, side == SignalDirection::call ? 'C' : 'P', thousandths);
+        const QString occ =
+            qformat("{:<6}251128{}{:08}", symbol, side == SignalDirection::call ? 'C' : 'P', thousandths);
         priced.chain.expirations.first().strikes.append({static_cast<double>(thousandths) / 1000, occ, occ});
         priced.contracts.insert(occ, market.option(occ).value());
     }
@@ -49,9 +50,13 @@ void scanDefaultWatchlist(benchmark::State& state)
         for (const auto& scored : ScanRules::rank(settings.values().watchlist, quotes, metrics, rig.clock)) {
             const PricedChain& priced = chains[scored.symbol];
             const double spot = *scored.quote->last;
-            benchmark::DoNotOptimize(OptionsSelector::symbolsNearSpot(priced.chain.expirations, SignalDirection::call, spot));
+            benchmark::DoNotOptimize(
+                OptionsSelector::symbolsNearSpot(priced.chain.expirations, SignalDirection::call, spot));
             candidates.append(ScanRules::screen(scored, settings.values(), rig.clock.now()));
-            ScanRules::applyPick(candidates.last(), OptionsSelector::pickWithDiagnostic(SignalDirection::call, spot, priced.chain, priced.contracts, limits), 80);
+            ScanRules::applyPick(candidates.last(),
+                                 OptionsSelector::pickWithDiagnostic(SignalDirection::call, spot, priced.chain,
+                                                                     priced.contracts, limits),
+                                 80);
         }
         benchmark::DoNotOptimize(ScanRules::conclude(candidates, {}, 80, rig.clock.now()));
     }

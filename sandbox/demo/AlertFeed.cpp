@@ -5,7 +5,8 @@
 namespace corvantine {
 namespace {
 
-constexpr std::array alertedTickers{u"NVDA", u"AMD", u"PLTR", u"AMZN", u"HOOD", u"UBER", u"BAC", u"SOFI", u"DIS", u"INTC"};
+constexpr std::array alertedTickers{u"NVDA", u"AMD", u"PLTR", u"AMZN", u"HOOD",
+                                    u"UBER", u"BAC", u"SOFI", u"DIS",  u"INTC"};
 constexpr Duration alertInterval = 45s;
 constexpr qsizetype mostHeldByAlerter = 5;
 
@@ -23,7 +24,8 @@ Task<> AlertFeed::run()
             postEntry();
         } else {
             const OptionContract left = m_held.takeFirst();
-            m_world.discord.postMessage(StandInWorld::alertChannel, qformat("Sold ${} {}s", left.underlying, toText(left.optionType).toLower()));
+            m_world.discord.postMessage(StandInWorld::alertChannel,
+                                        qformat("Sold ${} {}s", left.underlying, toText(left.optionType).toLower()));
         }
     }
 }

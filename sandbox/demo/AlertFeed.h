@@ -8,7 +8,9 @@ namespace corvantine {
 class AlertFeed : public QObject
 {
 public:
-    explicit AlertFeed(StandInWorld& world) : m_world(world) {}
+    explicit AlertFeed(StandInWorld& world)
+        : m_world(world)
+    {}
 
     /// Posts for as long as this object lives.
     Task<> run();

@@ -9,6 +9,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -31,7 +32,8 @@ bool holdsRealBook(const QString& folder)
 {
     const auto support = [](const QString& home) { return resolvedPath(Storage(home).supportFolder()); };
     const passwd* account = ::getpwuid(::getuid());
-    return support(folder) == support(QDir::homePath()) || (account && support(folder) == support(QFile::decodeName(account->pw_dir)));
+    return support(folder) == support(QDir::homePath())
+           || (account && support(folder) == support(QFile::decodeName(account->pw_dir)));
 }
 
 QString homeOption(const QString& value)

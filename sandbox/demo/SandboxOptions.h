@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QUrl>
+
 #include <optional>
 
 namespace corvantine {

@@ -90,10 +90,14 @@ Task<> Sandbox::quitAfter(Duration lifetime)
 QStringList Sandbox::tradesMade() const
 {
     QMultiMap<QDateTime, QString> lines;
-    const auto note = [&](const QDateTime& at, const char* side, const PaperPosition& position, qint64 quantity, double price, const QString& remark) {
+    const auto note = [&](const QDateTime& at, const char* side, const PaperPosition& position, qint64 quantity,
+                          double price, const QString& remark) {
         if (at >= m_startedAt) {
-            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}  {}", Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
-                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)), Fmt::usd(price), remark).trimmed());
+            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}  {}",
+                                     Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
+                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)),
+                                     Fmt::usd(price), remark)
+                                 .trimmed());
         }
     };
     QSet<std::pair<QString, QDateTime>> buys;
@@ -104,7 +108,8 @@ QStringList Sandbox::tradesMade() const
             note(position.createdAt, "BUY", position, position.openingQuantity(), position.entryPrice, {});
         }
         if (position.exitedAt && position.exitPrice)
-            note(*position.exitedAt, "SELL", position, position.quantity, *position.exitPrice, position.closeReason.value_or(QString()));
+            note(*position.exitedAt, "SELL", position, position.quantity, *position.exitPrice,
+                 position.closeReason.value_or(QString()));
     }
     return lines.values();
 }

@@ -33,7 +33,9 @@ QString fileWord(const QString& title)
 } // namespace
 
 ScreenTour::ScreenTour(Clock& clock, ContentView& window, QString folder)
-    : m_clock(clock), m_window(window), m_folder(std::move(folder))
+    : m_clock(clock)
+    , m_window(window)
+    , m_folder(std::move(folder))
 {}
 
 Task<> ScreenTour::run()

@@ -14,7 +14,8 @@ bool hasDisplay()
 #ifdef Q_OS_MACOS
     return true;
 #else
-    return qgetenv("QT_QPA_PLATFORM") != "offscreen" && !(qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+    return qgetenv("QT_QPA_PLATFORM") != "offscreen"
+           && !(qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
 #endif
 }
 

@@ -157,7 +157,8 @@ StandInServer::Reply StandInBroker::handle(const Request& request)
 StandInServer::Reply StandInBroker::grantToken(const Request& request)
 {
     const QJsonObject grant = request.json();
-    const bool known = m_acceptsAnyCredentials || (grant[u"client_secret"] == clientSecret && grant[u"refresh_token"] == refreshToken);
+    const bool known =
+        m_acceptsAnyCredentials || (grant[u"client_secret"] == clientSecret && grant[u"refresh_token"] == refreshToken);
     if (grant[u"grant_type"] != u"refresh_token"_s || !known)
         return errorReply(400, u"invalid_grant"_s, u"Invalid client secret or refresh token"_s);
 

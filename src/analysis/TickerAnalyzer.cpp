@@ -1,9 +1,9 @@
 #include "analysis/TickerAnalyzer.h"
 
 #include "analysis/ScannerSettings.h"
+#include "broker/PriceBoard.h"
 #include "broker/TastytradeAPI.h"
 #include "broker/TastytradeStore.h"
-#include "broker/PriceBoard.h"
 #include "core/Dates.h"
 #include "core/Text.h"
 #include "market/Lookup.h"

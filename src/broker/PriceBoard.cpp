@@ -21,8 +21,8 @@ Task<PriceBoard> PriceBoard::fetch(TastytradeAPI& api, QStringList tickers, QStr
 LivePriceSnapshot PriceBoard::snapshot(const QString& ticker, const QString& occSymbol,
                                        std::optional<double> entryPremium, const QDateTime& now, qint64 quantity) const
 {
-    return LivePriceSnapshot::of(recordFor(quotes, ticker.toUpper()), recordFor(contracts, occSymbol.toUpper()), entryPremium, now,
-                                 quantity);
+    return LivePriceSnapshot::of(recordFor(quotes, ticker.toUpper()), recordFor(contracts, occSymbol.toUpper()),
+                                 entryPremium, now, quantity);
 }
 
 } // namespace corvantine

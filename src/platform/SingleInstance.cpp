@@ -4,6 +4,7 @@
 #include "core/Text.h"
 
 #include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -53,7 +53,9 @@ Task<> PaperPositions::pollOnce(CancelToken token)
     try {
         const PriceBoard board = co_await PriceBoard::fetch(m_api, tickers, occSymbols);
         for (const PaperPosition& position : open) {
-            prices.insert(position.contractSymbol, board.snapshot(position.ticker, position.contractSymbol, position.entryPrice, m_clock.now(), position.quantity));
+            prices.insert(position.contractSymbol,
+                          board.snapshot(position.ticker, position.contractSymbol, position.entryPrice, m_clock.now(),
+                                         position.quantity));
         }
     } catch (const Error& error) {
         if (!token.cancelled())

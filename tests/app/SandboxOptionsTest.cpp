@@ -21,7 +21,8 @@ TEST(SandboxOptions, TheRealHomeIsRefusedUnderAnyName)
 
 TEST(SandboxOptions, BadValuesAreRefused)
 {
-    for (const QString& line : {u"--broker https://api.tastyworks.com"_s, u"--broker http://127.0.0.1.example.com"_s, u"--now noon"_s, u"--history -1"_s, u"--seconds nan"_s, u"--live"_s, u"stray"_s})
+    for (const QString& line : {u"--broker https://api.tastyworks.com"_s, u"--broker http://127.0.0.1.example.com"_s,
+                                u"--now noon"_s, u"--history -1"_s, u"--seconds nan"_s, u"--live"_s, u"stray"_s})
         EXPECT_THROW(sandboxOptions(line.split(u' ')), Error) << line;
     EXPECT_EQ(sandboxOptions({u"--screenshots=x"_s}).lifetime, 5s);
 }

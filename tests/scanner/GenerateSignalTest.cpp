@@ -1,5 +1,5 @@
-#include "scanner/ScannerRig.h"
 #include "scanner/GenerateSignalConfig.h"
+#include "scanner/ScannerRig.h"
 
 namespace corvantine {
 namespace {
@@ -9,7 +9,10 @@ struct GenerateSignalTest : testing::Test, ScannerRig {
 
     GenerateSignalStore generator{clock, storage, gate, session, book, account};
 
-    qsizetype audited(Kind kind) const { return std::ranges::count(generator.auditLog(), kind, &GenerateAuditEntry::kind); }
+    qsizetype audited(Kind kind) const
+    {
+        return std::ranges::count(generator.auditLog(), kind, &GenerateAuditEntry::kind);
+    }
     GenerateSignalStore restarted() { return {clock, storage, gate, session, book, account}; }
 };
 
@@ -56,7 +59,8 @@ TEST_F(GenerateSignalTest, WithoutBarsItFallsBackOnQuotesAndAFailedScanKeepsTheO
 
 TEST_F(GenerateSignalTest, APaperBuyTakesAtLeastOneContractAndNeedsTheGate)
 {
-    const GeneratedSignal signal{.ticker = u"F"_s, .contractSymbol = u"F     251219C00012000"_s, .expiration = u"2025-12-19"_s, .mid = 1.2};
+    const GeneratedSignal signal{
+        .ticker = u"F"_s, .contractSymbol = u"F     251219C00012000"_s, .expiration = u"2025-12-19"_s, .mid = 1.2};
     EXPECT_EQ(generator.paperBuy(signal).position.value().quantity, 1);
     EXPECT_EQ(generator.paperBuy(signal, 3).position.value().autoManageEnabled, true);
     EXPECT_EQ(generator.auditLog().first().reason, u"Paper buy · 3 × F     251219C00012000 @ $1.20"_s);
@@ -85,8 +89,10 @@ TEST_F(GenerateSignalTest, EachDeviceKeepsItsOwnAutoScan)
 TEST_F(GenerateSignalTest, ScoresAndSizesFollowTheWorkedFigures)
 {
     using namespace GenerateRules;
-    const Picked pick{.contract = {.bid = 1.00, .ask = 1.05, .mid = 1.025, .openInterest = 900, .volume = 100}, .greeks = {.delta = -0.40}};
-    const TickerData data{.quote = EquityQuote{.last = 50}, .metrics = MarketMetrics{.nextEarningsDate = u"2025-11-20"_s}};
+    const Picked pick{.contract = {.bid = 1.00, .ask = 1.05, .mid = 1.025, .openInterest = 900, .volume = 100},
+                      .greeks = {.delta = -0.40}};
+    const TickerData data{.quote = EquityQuote{.last = 50},
+                          .metrics = MarketMetrics{.nextEarningsDate = u"2025-11-20"_s}};
     const GeneratedSignal signal = makeSignal(data, {.score = 68, .adx14 = 27}, pick, 10'000, clock);
     EXPECT_EQ(signal.chainScore, 73);
     EXPECT_EQ(signal.confidence, 72);
@@ -99,7 +105,13 @@ TEST_F(GenerateSignalTest, ScoresAndSizesFollowTheWorkedFigures)
 TEST_F(GenerateSignalTest, AContractMustBeLiquidToBePicked)
 {
     const auto passes = [this](double bid, double ask, qint64 volume) {
-        const OptionContract contract{.expiration = u"2025-12-19"_s, .strike = 103, .bid = bid, .ask = ask, .mid = 2.5, .openInterest = 60, .volume = volume};
+        const OptionContract contract{.expiration = u"2025-12-19"_s,
+                                      .strike = 103,
+                                      .bid = bid,
+                                      .ask = ask,
+                                      .mid = 2.5,
+                                      .openInterest = 60,
+                                      .volume = volume};
         try {
             GenerateRules::pickContract({contract}, SignalDirection::call, 100, clock.now());
             return true;

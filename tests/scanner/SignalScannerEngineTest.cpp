@@ -24,7 +24,8 @@ TEST_F(ScannerTest, AScanFindsTheBestSignalAndSurvivesARestart)
     EXPECT_THAT(engine.status(), HasText("Scan complete · 54 scored · "));
     EXPECT_TRUE(book.positions().isEmpty());
 
-    const auto pulled = std::ranges::count_if(result.candidates, [](const auto& candidate) { return candidate.score >= 65; });
+    const auto pulled =
+        std::ranges::count_if(result.candidates, [](const auto& candidate) { return candidate.score >= 65; });
     EXPECT_EQ(broker.requests("GET", u"option-chains"_s).size(), pulled);
 
     const SignalScannerEngine restarted(clock, storage, gate, session, settings);
@@ -59,7 +60,8 @@ TEST_F(ScannerTest, ABrokerThatFailsMidwayLeavesAClearStatusAndAWorkingNextScan)
     failNext(u"option-chains"_s, StandInServer::always);
     runToEnd(engine);
     EXPECT_FALSE(engine.error());
-    EXPECT_THAT(engine.lastResult().value().noSignalExplanation.value(), HasText("Why: Options chain unavailable: HTTP 500: oops."));
+    EXPECT_THAT(engine.lastResult().value().noSignalExplanation.value(),
+                HasText("Why: Options chain unavailable: HTTP 500: oops."));
 
     broker.clearScript();
     failNext(u"market-metrics"_s);
@@ -127,9 +129,15 @@ TEST(AutoBuySize, IsTheLeastOfEveryCap)
 {
     using Size = std::variant<qint64, QString>;
     const PaperAccount::Values minimum{.allowSingleContractMinimum = true};
-    EXPECT_EQ(ScanRules::autoBuyQuantity(2.35, {}, 0), Size(u"per-trade cap ($100 max risk, 1 contract costs $235) · enable 'Allow ≥1 contract' OR raise risk-per-trade in Dashboard"_s));
+    EXPECT_EQ(
+        ScanRules::autoBuyQuantity(2.35, {}, 0),
+        Size(
+            u"per-trade cap ($100 max risk, 1 contract costs $235) · enable 'Allow ≥1 contract' OR raise risk-per-trade in Dashboard"_s));
     EXPECT_EQ(ScanRules::autoBuyQuantity(2.35, minimum, 0), Size(1));
-    EXPECT_EQ(ScanRules::autoBuyQuantity(1.50, minimum, 700), Size(u"portfolio cap ($700 open + $150 buy > $800 cap) · close positions or raise portfolio cap in Dashboard"_s));
+    EXPECT_EQ(
+        ScanRules::autoBuyQuantity(1.50, minimum, 700),
+        Size(
+            u"portfolio cap ($700 open + $150 buy > $800 cap) · close positions or raise portfolio cap in Dashboard"_s));
     EXPECT_EQ(ScanRules::autoBuyQuantity(0.25, {}, 740), Size(2));
     EXPECT_EQ(ScanRules::autoBuyQuantity(1e-300, {}, 0), Size(5));
     EXPECT_EQ(ScanRules::autoBuyQuantity(0.20, {.defaultManageStrategy = ManageStrategy::moonshot}, 0), Size(10));

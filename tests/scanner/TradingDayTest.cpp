@@ -16,7 +16,8 @@ struct TradingDayTest : testing::Test, ScannerRig {
 
     qsizetype postsTitled(const char16_t* part) const
     {
-        return std::ranges::count_if(discord.webhookPosts(), [part](const auto& post) { return post.title.contains(QStringView(part)); });
+        return std::ranges::count_if(discord.webhookPosts(),
+                                     [part](const auto& post) { return post.title.contains(QStringView(part)); });
     }
 };
 

@@ -18,7 +18,8 @@ class FirstFrame : public QObject
 {
 public:
     FirstFrame(QWidget& window, std::function<void()> then)
-        : QObject(&window), m_then(std::move(then))
+        : QObject(&window)
+        , m_then(std::move(then))
     {
         window.installEventFilter(this);
         startTimer(longestWaitForFrame);
@@ -28,7 +29,8 @@ private:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            QMetaObject::invokeMethod(this, [this] { proceed(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { proceed(); }, Qt::QueuedConnection);
         return false;
     }
 
