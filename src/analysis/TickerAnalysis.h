@@ -49,6 +49,8 @@ struct TickerAnalysis {
     QString positionSizingNote;
     /// What follows from the verdict.
     QString methodologyNote;
+
+    bool operator==(const TickerAnalysis&) const = default;
 };
 
 } // namespace corvantine

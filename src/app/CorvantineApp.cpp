@@ -65,11 +65,13 @@ CorvantineApp::CorvantineApp(const Environment& environment)
     , m_cloudDiscord(environment.clock, m_keychain, m_http, environment.cloudStatusUrl)
     , m_updater(environment.clock, m_storage, m_http, environment.updates)
     , m_market(environment.clock, m_tasty)
-    , m_stores{environment.clock, m_storage, m_keychain,           m_gate,           m_tasty,
-               m_scannerSettings, m_journal, m_positions,          m_account,        m_engine,
-               m_notifications,   m_discord, m_discordBot,         m_discordGateway, m_generator,
-               m_monitor,         m_summary, m_executor,           m_sync,           m_cloudDiscord,
-               m_updater,         m_market,  environment.llmPlaces}
+    , m_analysisBuyer(m_tasty.api(), m_gate, m_positions, m_account)
+    , m_stores{environment.clock, m_storage,         m_keychain,      m_gate,
+               m_tasty,           m_scannerSettings, m_journal,       m_positions,
+               m_account,         m_engine,          m_notifications, m_discord,
+               m_discordBot,      m_discordGateway,  m_generator,     m_monitor,
+               m_summary,         m_executor,        m_sync,          m_cloudDiscord,
+               m_updater,         m_market,          m_analysisBuyer, environment.llmPlaces}
 {
     // With an upload token, the cloud relay answers the bot's messages; two listeners would answer each twice.
     if (m_keychain.get(Keychain::uploadTokenKey))

@@ -4,6 +4,7 @@
 #include "alerts/DiscordWebhook.h"
 #include "alerts/Notifications.h"
 #include "app/Environment.h"
+#include "desk/AnalysisBuyer.h"
 #include "desk/DeskMarketData.h"
 #include "desk/Stores.h"
 #include "discord/CloudDiscordStatus.h"
@@ -66,6 +67,7 @@ private:
     CloudDiscordStatus m_cloudDiscord;
     AppUpdater m_updater;
     DeskMarketData m_market;
+    AnalysisBuyer m_analysisBuyer;
     Stores m_stores;
 
     bool m_launched = false;

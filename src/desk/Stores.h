@@ -4,6 +4,7 @@
 
 namespace corvantine {
 
+class AnalysisBuyer;
 class AppUpdater;
 class CloudDiscordStatus;
 class DeskMarketData;
@@ -50,6 +51,7 @@ struct Stores {
     CloudDiscordStatus& cloudDiscord;
     AppUpdater& updater;
     DeskMarketData& market;
+    AnalysisBuyer& analysisBuyer;
     LlmTool::Places llmPlaces;
 };
 

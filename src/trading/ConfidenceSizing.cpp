@@ -16,10 +16,15 @@ Tier tier(int confidence)
 
 qint64 contracts(int confidence, double equity, double premium)
 {
+    return contracts(tier(confidence), equity, premium);
+}
+
+qint64 contracts(Tier tier, double equity, double premium)
+{
     const double cost = premium * sharesPerContract;
     if (!(cost > 0 && equity > 0))
         return 0;
-    const auto [riskFraction, minimumContracts] = tier(confidence);
+    const auto [riskFraction, minimumContracts] = tier;
     const qint64 byRisk = saturatingInteger(riskFraction * equity / cost);
     return std::min(saturatingInteger(hardCapFraction * equity / cost), std::max(byRisk, minimumContracts));
 }

@@ -17,5 +17,6 @@ struct Tier {
 Tier tier(int confidence);
 /// 0 when one contract at `premium` a share is over the cap.
 qint64 contracts(int confidence, double equity, double premium);
+qint64 contracts(Tier tier, double equity, double premium);
 
 } // namespace corvantine::ConfidenceSizing

@@ -146,7 +146,7 @@ QStringList Driver::layoutFaults() const
             continue;
         const auto* label = qobject_cast<const Label*>(widget);
         const bool narrow = qobject_cast<const Control*>(widget) && !widget->inherits("corvantine::PickerButton")
-                            && widget->width() < widget->sizeHint().width();
+                            && !widget->inherits("corvantine::WebLink") && widget->width() < widget->sizeHint().width();
         if ((label && label->isClipped()) || narrow)
             faults.append(u"cut short: "_s + text);
         if (!widget->parentWidget()->rect().contains(widget->geometry()))

@@ -141,6 +141,16 @@ TextArea::TextArea(const QString& name, const QString& placeholder, const TextSt
     clearBase(*this);
 }
 
+TextArea* TextArea::transcript(const QString& name, const TextStyle& style)
+{
+    auto* area = new TextArea(name, {}, style);
+    area->m_framed = false;
+    area->setReadOnly(true);
+    area->setUndoRedoEnabled(false);
+    area->setViewportMargins(8, 8, 8, 8);
+    return area;
+}
+
 TextArea* TextArea::onEdit(TextField::Handler handler)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this, handler = std::move(handler)] {
@@ -171,9 +181,18 @@ void TextArea::setValue(const QString& text)
     bar.setValue(follows ? bar.maximum() : position);
 }
 
+void TextArea::resizeEvent(QResizeEvent* event)
+{
+    QScrollBar& bar = *verticalScrollBar();
+    const bool follows = isReadOnly() && bar.value() == bar.maximum();
+    QPlainTextEdit::resizeEvent(event);
+    if (follows)
+        bar.setValue(bar.maximum());
+}
+
 bool TextArea::event(QEvent* event)
 {
-    if (event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && m_framed)
         paintFieldFrame(*this);
     else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         update();

@@ -79,15 +79,20 @@ class TextArea : public QPlainTextEdit
 public:
     explicit TextArea(const QString& name, const QString& placeholder = {}, const TextStyle& style = Font::mono(12));
 
+    /// Read-only and without a frame, for what a program prints.
+    static TextArea* transcript(const QString& name, const TextStyle& style);
+
     TextArea* onEdit(TextField::Handler handler);
     /// Keeps the scroll position. A read-only area that is at its end follows text that grows.
     void setValue(const QString& text);
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool m_refreshing = false;
+    bool m_framed = true;
 };
 
 } // namespace corvantine

@@ -82,7 +82,8 @@ QSize ChipStyle::sizeFor(const QString& text) const
 void ChipStyle::paint(QPainter& painter, const QRect& rect, const QString& text, const Ink& color) const
 {
     Paint::box(painter, rect, radius, color.faded(fill), color.faded(outline));
-    Paint::iconAndText(painter, rect, icon, text, font, textColor.alpha() > 0 ? textColor : color);
+    Paint::iconAndText(painter, rect.adjusted(padding.width(), 0, -padding.width(), 0), icon, text, font,
+                       textColor.alpha() > 0 ? textColor : color);
 }
 
 Chip::Chip(const QString& text, const Ink& color, const ChipStyle& style)

@@ -22,3 +22,5 @@
 #include "ui/kit/Texts.h"
 #include "ui/kit/Theme.h"
 #include "ui/kit/Toggle.h"
+#include "ui/kit/ToolPage.h"
+#include "ui/kit/WebLink.h"
