@@ -46,7 +46,7 @@ Task<> ScreenTour::run()
         co_await capture(fileWord(toText(page)));
         for (qsizetype index = 1; index < tabsOf(m_window.pageWidget()).size(); ++index) {
             QAbstractButton* tab = tabsOf(m_window.pageWidget()).at(index);
-            const QString name = fileWord(toText(page) + u' ' + tab->text());
+            const QString name = fileWord(toText(page) + u' ' + tab->accessibleName());
             tab->click();
             co_await capture(name);
         }
