@@ -2,6 +2,19 @@
 
 namespace corvantine {
 
+void chainTabOrder(QWidget* previous, const QList<QWidget*>& cards)
+{
+    for (const QWidget* card : cards) {
+        for (QWidget* part : card->findChildren<QWidget*>()) {
+            if (part->isWindow() || !(part->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (previous)
+                QWidget::setTabOrder(previous, part);
+            previous = part;
+        }
+    }
+}
+
 CardList::CardList(const LayoutItem& arrangement)
     : Pane(arrangement)
 {}
@@ -28,17 +41,9 @@ void CardList::arrange(Cards kept, const QList<QWidget*>& order)
         return;
     for (QWidget* card : std::as_const(m_order))
         layout()->removeWidget(card);
-    QWidget* previous = nullptr;
-    for (QWidget* card : order) {
+    for (QWidget* card : order)
         layout()->addWidget(card);
-        for (QWidget* part : card->findChildren<QWidget*>()) {
-            if (part->isWindow() || !(part->focusPolicy() & Qt::TabFocus))
-                continue;
-            if (previous)
-                setTabOrder(previous, part);
-            previous = part;
-        }
-    }
+    chainTabOrder(nullptr, order);
     m_order = order;
 }
 

@@ -8,6 +8,9 @@
 
 namespace corvantine {
 
+/// Makes Tab lead through the controls of the cards in this order, from `previous` if there is one.
+void chainTabOrder(QWidget* previous, const QList<QWidget*>& cards);
+
 /// A short list of widgets in an empty Column, Row, Flow or Grid. Long lists belong in a Table.
 class CardList : public Pane
 {

@@ -43,6 +43,8 @@ QString iconFile(Icon icon)
     case Icon::dollar: return u"coin.svg"_s;
     case Icon::download: return u"arrow-down-circle.svg"_s;
     case Icon::envelope: return u"envelope-fill.svg"_s;
+    case Icon::eye: return u"eye.svg"_s;
+    case Icon::eyeSlash: return u"eye-slash.svg"_s;
     case Icon::gear: return u"gear.svg"_s;
     case Icon::gearFill: return u"gear-fill.svg"_s;
     case Icon::hourglass: return u"hourglass-split.svg"_s;

@@ -39,6 +39,8 @@ enum class Icon {
     dollar,
     download,
     envelope,
+    eye,
+    eyeSlash,
     gear,
     gearFill,
     hourglass,

@@ -64,6 +64,14 @@ void Swatch::paintEvent(QPaintEvent*)
     Paint::box(painter, rect(), m_radius, m_color);
 }
 
+void DashedRule::paintEvent(QPaintEvent*)
+{
+    constexpr int dash = 3;
+    QPainter painter(this);
+    for (int x = 0; x < width(); x += 2 * dash)
+        painter.fillRect(x, 0, dash, 1, Theme::hairlineStrong);
+}
+
 ChipStyle ChipStyle::badge(double fill, const Ink& textColor)
 {
     return {.font = Font::meta.medium(),

@@ -60,6 +60,12 @@ struct HRule : Swatch {
     {}
 };
 
+class DashedRule : public HRule
+{
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 /// As high as its row, unless given a height.
 struct VRule : Swatch {
     explicit VRule(int height = 0)

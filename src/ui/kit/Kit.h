@@ -12,6 +12,7 @@
 #include "ui/kit/Indicators.h"
 #include "ui/kit/Label.h"
 #include "ui/kit/Layout.h"
+#include "ui/kit/LazyList.h"
 #include "ui/kit/Menu.h"
 #include "ui/kit/PageHeader.h"
 #include "ui/kit/Pane.h"

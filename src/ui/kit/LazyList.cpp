@@ -1,0 +1,159 @@
+#include "ui/kit/LazyList.h"
+
+#include "ui/kit/CardList.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace corvantine {
+
+LazyListView::LazyListView(LazyListOptions options)
+    : m_options(std::move(options))
+{
+    setAccessibleName(m_options.name);
+    setFrameShape(NoFrame);
+    setFocusPolicy(Qt::TabFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, m_options.maxHeight > 0 ? QSizePolicy::Maximum : QSizePolicy::Expanding);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+}
+
+QSize LazyListView::sizeHint() const
+{
+    return {200, m_options.maxHeight > 0 ? std::min(m_contentHeight, m_options.maxHeight) : minimumSizeHint().height()};
+}
+
+QSize LazyListView::minimumSizeHint() const
+{
+    constexpr int least = 48;
+    return {least, m_options.maxHeight > 0 ? std::min(m_contentHeight, least) : least};
+}
+
+void LazyListView::setKeys(QList<RowKey> keys)
+{
+    int top = m_top;
+    if (keys != m_keys) {
+        qsizetype anchor = 0;
+        while (anchor < m_keys.size() && !m_cards.contains(m_keys[anchor]))
+            ++anchor;
+        const qsizetype movedTo = anchor < m_keys.size() ? keys.indexOf(m_keys[anchor]) : -1;
+        const int offset = m_top - topOf(anchor);
+        m_keys = std::move(keys);
+        std::erase_if(m_heights, [this](const auto& entry) { return !m_keys.contains(entry.first); });
+        if (m_top > 0 && movedTo >= 0)
+            top = std::max(topOf(movedTo) + offset, 0);
+    }
+    arrange(top, true);
+}
+
+bool LazyListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        arrange(m_top);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void LazyListView::showEvent(QShowEvent*)
+{
+    arrange(m_top);
+}
+
+void LazyListView::scrollContentsBy(int, int)
+{
+    if (verticalScrollBar()->value() != m_top)
+        arrange(verticalScrollBar()->value());
+}
+
+int LazyListView::columns() const
+{
+    if (m_options.minCardWidth == 0)
+        return 1;
+    const int room = viewport()->size().shrunkBy(m_options.padding).width() + m_options.spacing;
+    return std::max(room / (m_options.minCardWidth + m_options.spacing), 1);
+}
+
+int LazyListView::lineHeight(qsizetype first) const
+{
+    const auto seen = m_heights.find(m_keys[first]);
+    return seen == m_heights.end() ? m_options.usualHeight : seen->second;
+}
+
+int LazyListView::topOf(qsizetype index) const
+{
+    int y = m_options.padding.top();
+    for (qsizetype first = 0; first + columns() <= index; first += columns())
+        y += lineHeight(first) + m_options.spacing;
+    return y;
+}
+
+QWidget* LazyListView::cardFor(qsizetype index, Cards& earlier, bool refill)
+{
+    const RowKey& key = m_keys.at(index);
+    const auto built = earlier.extract(key);
+    QWidget* card = built ? built.mapped() : makeCard();
+    if (!built)
+        card->setParent(viewport());
+    if (!built || refill)
+        fillCard(*card, index);
+    m_cards.emplace(key, card);
+    return card;
+}
+
+int LazyListView::place(const QList<QWidget*>& line, int y) const
+{
+    const int room = viewport()->size().shrunkBy(m_options.padding).width() + m_options.spacing;
+    const int step = room / columns();
+    const int width = step - m_options.spacing;
+    int height = 0;
+    for (const QWidget* card : line)
+        height = std::max(height, card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height());
+    int x = m_options.padding.left();
+    for (QWidget* card : line) {
+        card->setGeometry(std::exchange(x, x + step), y, width, height);
+        card->show();
+    }
+    return height;
+}
+
+void LazyListView::arrange(int top, bool refill)
+{
+    m_top = top;
+    Cards earlier = std::exchange(m_cards, {});
+    QList<QWidget*> order;
+    const int perLine = columns();
+    int y = m_options.padding.top();
+    for (qsizetype first = 0; first < m_keys.size(); first += perLine) {
+        if (isVisible() && y + lineHeight(first) > top && y < top + viewport()->height()) {
+            QList<QWidget*> line;
+            for (qsizetype index = first; index < std::min(first + perLine, m_keys.size()); ++index)
+                line.append(cardFor(index, earlier, refill));
+            m_heights[m_keys.at(first)] = place(line, y - top);
+            order += line;
+        }
+        y += lineHeight(first) + m_options.spacing;
+    }
+    for (const auto& [key, gone] : earlier) {
+        // Or the focus would pass to a button of some other card.
+        if (gone->isAncestorOf(window()->focusWidget()))
+            setFocus();
+        gone->hide();
+        gone->deleteLater();
+    }
+    if (std::exchange(m_order, order) != order)
+        chainTabOrder(this, order);
+
+    const int height = m_keys.isEmpty() ? 0 : y - m_options.spacing + m_options.padding.bottom();
+    if (std::exchange(m_contentHeight, height) != height && m_options.maxHeight > 0)
+        updateGeometry();
+    // Last, since a position that is out of range comes back here.
+    QScrollBar& bar = *verticalScrollBar();
+    bar.setPageStep(viewport()->height());
+    bar.setRange(0, std::max(height - viewport()->height(), 0));
+    bar.setValue(top);
+    scrollContentsBy(0, 0);
+}
+
+} // namespace corvantine

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ui/kit/Layout.h"
+#include "ui/kit/RowKey.h"
+
+#include <QAbstractScrollArea>
+#include <QList>
+
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace corvantine {
+
+struct LazyListOptions {
+    /// The accessible name.
+    QString name;
+    /// Stands for the height of a card until it has been seen.
+    int usualHeight = 100;
+    int spacing = 8;
+    Padding padding = 0;
+    /// Makes it a grid of as many equal columns as fit at this width.
+    int minCardWidth = 0;
+    /// As high as its cards, up to this. With 0 it takes the height it is offered.
+    int maxHeight = 0;
+};
+
+/// The part of LazyList that does not depend on the type of its items.
+class LazyListView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    explicit LazyListView(LazyListOptions options);
+
+    virtual QWidget* makeCard() const = 0;
+    virtual void fillCard(QWidget& card, qsizetype index) const = 0;
+    void setKeys(QList<RowKey> keys);
+
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    using Cards = std::multimap<RowKey, QWidget*>;
+
+    int columns() const;
+    int lineHeight(qsizetype first) const;
+    int topOf(qsizetype index) const;
+    QWidget* cardFor(qsizetype index, Cards& earlier, bool refill);
+    /// Returns the height of the line of cards.
+    int place(const QList<QWidget*>& line, int y) const;
+    void arrange(int top, bool refill = false);
+
+    LazyListOptions m_options;
+    QList<RowKey> m_keys;
+    /// Of the lines that have been seen, by their first card.
+    std::map<RowKey, int> m_heights;
+    Cards m_cards;
+    QList<QWidget*> m_order;
+    int m_top = 0;
+    int m_contentHeight = 0;
+};
+
+/// A scrolling list of any length, for items too rich for a Table: only the cards in view exist. `View` is a widget
+/// with a `display(const Item&)`. Once scrolled, it stays on the same cards when items are added above them.
+template <typename Item, typename View>
+class LazyList : public LazyListView
+{
+public:
+    /// With no `keyOf`, a card is known by its place.
+    LazyList(const LazyListOptions& options, std::function<RowKey(const Item&)> keyOf, std::function<View*()> make)
+        : LazyListView(options)
+        , m_keyOf(std::move(keyOf))
+        , m_make(std::move(make))
+    {}
+
+    void setItems(QList<Item> items)
+    {
+        m_items = std::move(items);
+        QList<RowKey> keys;
+        for (const Item& item : std::as_const(m_items))
+            keys.append(m_keyOf ? m_keyOf(item) : RowKey(qint64{keys.size()}));
+        setKeys(std::move(keys));
+    }
+
+private:
+    QWidget* makeCard() const override { return m_make(); }
+    void fillCard(QWidget& card, qsizetype index) const override { static_cast<View&>(card).display(m_items.at(index)); }
+
+    std::function<RowKey(const Item&)> m_keyOf;
+    std::function<View*()> m_make;
+    QList<Item> m_items;
+};
+
+} // namespace corvantine
