@@ -100,8 +100,9 @@ public:
     /// Dollars before fees, on New York's today.
     double realizedPnLToday() const;
 
-    /// Handles a text as if it had been posted in the first channel. Does nothing without a channel.
-    void ingestPasted(const QString& text);
+    /// Handles a text as if it had been posted in the first channel. False when it was not looked at: there is no
+    /// channel, or this device is view only.
+    bool ingestPasted(const QString& text);
     /// Buys a pending alert on paper or through the executor, as its mode says. The result is the alert's outcome;
     /// a view-only device sets lastError() instead. Never throws.
     Task<> paperBuy(QUuid id, bool manual);

@@ -71,11 +71,11 @@ std::optional<DetectedSignal> DiscordMonitor::find(const QUuid& id) const
     return found == m_detected.end() ? std::nullopt : std::optional(*found);
 }
 
-void DiscordMonitor::ingestPasted(const QString& text)
+bool DiscordMonitor::ingestPasted(const QString& text)
 {
     const QStringList channels = channelIdSet();
     if (channels.isEmpty() || !mayTrade())
-        return;
+        return false;
     ++m_messagesReceivedTotal;
     ++m_messagesReceivedInChannel;
     handle({.id = u"pasted-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces),
@@ -83,6 +83,7 @@ void DiscordMonitor::ingestPasted(const QString& text)
             .authorName = u"pasted-alert"_s,
             .content = text});
     Q_EMIT changed();
+    return true;
 }
 
 void DiscordMonitor::onMessage(const DiscordMessage& message)

@@ -11,7 +11,6 @@
 namespace corvantine::GenerateRules {
 namespace {
 
-constexpr int earningsBlockDays = 7;
 constexpr int shortestDTE = 3;
 constexpr int longestDTE = 45;
 constexpr double strikeReach = 0.10;

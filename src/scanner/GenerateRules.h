@@ -19,6 +19,8 @@ public:
 
 /// With fewer daily bars, the direction comes from today's quote instead.
 constexpr qsizetype minTrendBars = 55;
+/// Earnings this near stop a ticker, unless the earnings strategy is on.
+constexpr int earningsBlockDays = 7;
 
 /// What is known of a ticker before its chain is asked for.
 struct TickerData {

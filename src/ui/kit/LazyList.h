@@ -90,7 +90,10 @@ public:
 
 private:
     QWidget* makeCard() const override { return m_make(); }
-    void fillCard(QWidget& card, qsizetype index) const override { static_cast<View&>(card).display(m_items.at(index)); }
+    void fillCard(QWidget& card, qsizetype index) const override
+    {
+        static_cast<View&>(card).display(m_items.at(index));
+    }
 
     std::function<RowKey(const Item&)> m_keyOf;
     std::function<View*()> m_make;

@@ -1,18 +1,26 @@
 #pragma once
 
-#include "ui/kit/Pane.h"
+#include "ui/kit/Kit.h"
 
 namespace corvantine {
 
 struct Stores;
 
-/// A tab of the Signals page.
+/// Sets up and watches the Discord monitor, and decides whether its buys are paper, dry runs or real orders.
 class DiscordMonitorView : public Pane
 {
     Q_OBJECT
 
 public:
     explicit DiscordMonitorView(const Stores& stores);
+
+private:
+    Pane* header();
+    Pane* gateLogSection();
+    Pane* liveLogSection();
+    Pane* footer();
+
+    const Stores& m_stores;
 };
 
 } // namespace corvantine

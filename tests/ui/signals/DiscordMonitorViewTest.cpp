@@ -1,0 +1,213 @@
+#include "ui/signals/DiscordMonitorView.h"
+
+#include "SignalPageRig.h"
+#include "core/Json.h"
+#include "core/Text.h"
+#include "discord/DiscordMonitor.h"
+#include "trading/LiveOrderExecutor.h"
+#include "trading/TradingGate.h"
+#include "ui/signals/DetectedSignalCard.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+
+namespace corvantine {
+namespace {
+
+struct MonitorPage : SignalPageRig<DiscordMonitorView> {
+    using Mode = LiveOrderExecutor::Mode;
+
+    DiscordMonitor& monitor() const { return stores().monitor; }
+    LiveOrderExecutor& executor() const { return stores().executor; }
+
+    void saveConnection(const QString& token = StandInDiscord::userToken)
+    {
+        ui->type("User token", token);
+        ui->type("Channel IDs, comma separated", StandInWorld::alertChannel);
+        ui->click("Save");
+    }
+
+    void switchOn()
+    {
+        ui->click("Monitor enabled");
+        clock.advance(2s);
+    }
+
+    void paste(const QString& text)
+    {
+        ui->type("Missed alert", text);
+        ui->click("Run");
+    }
+};
+
+TEST_F(MonitorPage, GoesLiveOnlyThroughTheConfirmationAndADoubleClickSendsOneOrder)
+{
+    signIn();
+    open();
+    saveConnection();
+    switchOn();
+    EXPECT_TRUE(ui->shows("Ready"));
+    const OptionContract contract = world.nearTheMoney(u"AMD"_s, SignalDirection::call);
+    paste(qformat("BTO $AMD {:g}c {}", contract.strike, contract.expiration));
+    EXPECT_TRUE(ui->shows("Pending"));
+
+    ui->type("Per trade", "2500.75");
+    ui->click("Live");
+    EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $2500 per signal."));
+    ui->screenshot("monitor-confirm");
+    ui->click("Cancel");
+    EXPECT_EQ(executor().mode(), Mode::off);
+    EXPECT_EQ(ui->find<Button>("Paper").accessibleDescription(), u"Selected");
+    ui->click("Live");
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::live);
+    EXPECT_FALSE(ui->shows("paper buy"));
+
+    // Both clicks arrive before the page has had its turn to disable the button.
+    auto& buy = ui->find<Button>("Buy");
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(&buy, Qt::LeftButton);
+    clock.advance(10s);
+
+    ASSERT_EQ(world.broker.orders().size(), 1);
+    EXPECT_GT(world.broker.holding(contract.symbol), 0);
+    EXPECT_TRUE(ui->shows("Bought"));
+    EXPECT_TRUE(ui->shows("1 orders · 0 failed · mode LIVE"));
+    ui->click("Risk gate log");
+    ui->click("Tastytrade order log");
+    EXPECT_TRUE(ui->shows(contract.symbol.simplified()));
+    expectTidyAtBothSizes(u"monitor-live"_s);
+
+    ui->click("Clear Tastytrade order log");
+    EXPECT_TRUE(ui->shows("No orders yet."));
+    ui->click("Paper");
+    EXPECT_EQ(executor().mode(), Mode::off);
+}
+
+TEST_F(MonitorPage, LocksAnAlertWhileItsBuyRuns)
+{
+    signIn();
+    open();
+    saveConnection();
+    paste(u"$AMD calls"_s);
+    world.broker.script({.delay = 5s});
+
+    ui->click("Buy");
+    EXPECT_FALSE(ui->find<Button>("Buy").isEnabled());
+    EXPECT_FALSE(ui->find<Button>("Skip").isEnabled());
+}
+
+TEST_F(MonitorPage, KeepsDraftsAndBadInputFromTheStores)
+{
+    open();
+    expectTidyAtBothSizes(u"monitor-empty"_s);
+    ui->type("User token", "unsaved");
+    ui->type("Channel IDs, comma separated", "123");
+    ui->type("Missed alert", "$AAPL calls");
+    EXPECT_FALSE(ui->shows("unsaved"));
+    ui->click("Reveal token");
+    EXPECT_TRUE(ui->shows("unsaved"));
+    EXPECT_FALSE(ui->find<Switch>("Monitor enabled").isEnabled());
+    EXPECT_FALSE(ui->find<Button>("Run").isEnabled());
+    EXPECT_FALSE(ui->find<Button>("Live").isEnabled());
+
+    ui->type("Per trade", "250");
+    EXPECT_EQ(executor().values().maxDollarsPerTrade, 100);
+    ui->press(Qt::Key_Return);
+    for (const char* text : {"inf", "nan", "1e999", "2,5", ""}) {
+        ui->type("Per trade", text);
+        ui->press(Qt::Key_Return);
+        EXPECT_EQ(ui->find<NumberField>("Per trade").text(), u"250") << text;
+    }
+    EXPECT_EQ(executor().values().maxDollarsPerTrade, 250);
+
+    ui->click("Save");
+    setViewOnly(true);
+    ui->click("Run");
+    EXPECT_TRUE(ui->shows(TradingGate::viewOnlyText));
+    setViewOnly(false);
+    ui->click("Run");
+    EXPECT_FALSE(ui->find<Button>("Buy").isEnabled());
+    ui->click("Skip");
+    EXPECT_TRUE(ui->shows("User skipped"));
+
+    ui->type("User token", "changed");
+    page->hide();
+    page->show();
+    EXPECT_EQ(ui->find<TextField>("User token").text(), u"unsaved");
+    EXPECT_FALSE(ui->shows("unsaved"));
+}
+
+TEST_F(MonitorPage, SaysWhyNothingIsDetected)
+{
+    open();
+    saveConnection(u"wrong"_s);
+    switchOn();
+    EXPECT_TRUE(ui->shows("Halted"));
+    expectTidyAtBothSizes(u"monitor-halted"_s);
+
+    saveConnection();
+    switchOn();
+    EXPECT_FALSE(ui->shows("Halted"));
+    EXPECT_TRUE(ui->shows("No MESSAGE_CREATE events"));
+    world.discord.postMessage(u"42"_s, u"$AAPL calls"_s);
+    clock.advance(100ms);
+    EXPECT_TRUE(ui->shows("1 messages arriving from other channels"));
+    world.discord.postMessage(StandInWorld::alertChannel, u"good <b>morning</b>"_s);
+    clock.advance(100ms);
+    EXPECT_TRUE(ui->shows("\"good <b>morning</b>\""));
+    expectTidyAtBothSizes(u"monitor-unparsed"_s);
+
+    // The examples that the page itself gives.
+    for (const QString& example : {u"$AAPL calls"_s, u"NVDA 500c 12/19"_s, u"11/06 $MMM 190c @0.14"_s})
+        paste(example);
+    EXPECT_TRUE(ui->shows("5 received · 4 in your channels · 3 parsed"));
+}
+
+TEST_F(MonitorPage, AgesTheSupervisorChipBetweenItsChecks)
+{
+    open();
+    ui->click("Autonomous");
+    clock.advance(12s);
+    EXPECT_TRUE(ui->shows("SUPERVISOR OK 12s"));
+}
+
+TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
+{
+    QList<DetectedSignal> alerts;
+    for (int index = 0; index < DiscordMonitor::maxDetected - 1; ++index) {
+        alerts.append({.timestamp = clock.now().addSecs(-4000 - index),
+                       .authorName = u"alerter"_s,
+                       .ticker = qformat("T{}", index),
+                       .strike = 12.25,
+                       .confidence = 90,
+                       .sourceText = u"a long story about the trade "_s.repeated(1 + index % 2 * 40),
+                       .outcome = static_cast<DetectedSignal::Outcome>(index % 4),
+                       .outcomeDetail = u"What became of it"_s});
+    }
+    ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+    signIn();
+    open();
+    saveConnection();
+    ui->click("Autonomous");
+    expectTidyAtBothSizes(u"monitor-full"_s);
+    EXPECT_LT(page->findChildren<DetectedSignalCard*>().size(), 10);
+
+    QScrollBar& bar = *ui->find<LazyListView>("Detected signals").verticalScrollBar();
+    bar.setValue(bar.maximum() / 2);
+    Driver::settle();
+    const QPointer card = page->findChildren<DetectedSignalCard*>().first();
+    const QPoint place = card->pos();
+    paste(u"$AAPL calls"_s);
+    ASSERT_TRUE(ui->shows("(200)") && card);
+    EXPECT_EQ(card->pos(), place);
+
+    bar.triggerAction(QScrollBar::SliderToMaximum);
+    EXPECT_TRUE(ui->shows("T198"));
+    ui->click("Clear detected signals");
+    EXPECT_TRUE(ui->shows("Turn on Monitor enabled and paste a token to start"));
+}
+
+} // namespace
+} // namespace corvantine
