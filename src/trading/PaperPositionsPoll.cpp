@@ -10,8 +10,8 @@
 namespace corvantine {
 namespace {
 
-/// Four missed ticks.
-constexpr double staleAfterSeconds = 4 * PaperPositions::refreshIntervalSeconds;
+/// Six missed ticks.
+constexpr double staleAfterSeconds = 6 * PaperPositions::refreshIntervalSeconds;
 
 } // namespace
 
