@@ -5,8 +5,10 @@
 namespace corvantine {
 namespace {
 
-const bool dashboardAdded = PageBench::add("Dashboard", [](const Stores& stores) { return std::make_unique<PaperDashboardView>(stores); });
-const bool autoLogAdded = PageBench::add("AutoTradeLog", [](const Stores& stores) { return std::make_unique<AutoTradeLogView>(stores); });
+const bool dashboardAdded =
+    PageBench::add("Dashboard", [](const Stores& stores) { return std::make_unique<PaperDashboardView>(stores); });
+const bool autoLogAdded =
+    PageBench::add("AutoTradeLog", [](const Stores& stores) { return std::make_unique<AutoTradeLogView>(stores); });
 
 } // namespace
 } // namespace corvantine

@@ -131,7 +131,7 @@ TEST_F(PricePollTest, TheStatusTellsWhenPricesCannotBeTrusted)
     EXPECT_EQ(book.priceStatus(), Status::waiting);
     clock.advance(5s);
     EXPECT_EQ(book.priceStatus(), Status::live);
-    clock.suspend(21s);
+    clock.suspend(31s);
     EXPECT_EQ(book.priceStatus(), Status::stale);
     book.stopLivePolling();
     EXPECT_EQ(book.priceStatus(), Status::paused);

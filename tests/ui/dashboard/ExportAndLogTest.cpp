@@ -12,9 +12,16 @@ struct SmallBook : DashboardRig {
 
     static PaperPosition position(int number)
     {
-        return {.id = idOf(number), .createdAt = newYorkTime("2025-11-14 09:30:05"), .ticker = u"SPY"_s,
-            .contractSymbol = qformat("SPY   251219C0058{}000", number), .expiration = u"2025-12-19"_s,
-            .strike = 580.0 + number, .quantity = 10, .entryPrice = 1.25, .score = 82, .entryFees = 11.2};
+        return {.id = idOf(number),
+                .createdAt = newYorkTime("2025-11-14 09:30:05"),
+                .ticker = u"SPY"_s,
+                .contractSymbol = qformat("SPY   251219C0058{}000", number),
+                .expiration = u"2025-12-19"_s,
+                .strike = 580.0 + number,
+                .quantity = 10,
+                .entryPrice = 1.25,
+                .score = 82,
+                .entryFees = 11.2};
     }
 
     /// Two open positions, of which the first is priced, two closed ones and two log entries.
@@ -58,26 +65,26 @@ TEST_F(SmallBook, ExportsAreByteExactUnderAGermanLocale)
     EXPECT_TRUE(ui.shows("2 closed · 2 open · 2 audit"));
 
     EXPECT_EQ(exported(ui, "Closed Positions", u"corvantine-closed-2025-11-17.csv"_s),
-        "id,ticker,option_type,strike,expiration,contract_symbol,quantity,entry_price,entry_cost_dollars,"
-        "exit_price,exit_at_iso,realized_pl_dollars,realized_pl_pct,score,auto_bought,close_reason,thesis,"
-        "stop_plan,take_profit_plan,notes,created_at_iso\n"
-        "ABCDEF00-0000-4000-8000-000000000004,SPY,CALL,584.0000,2025-12-19,SPY   251219C00584000,10,1.2500,"
-        "1250.00,,,,,82,false,,,,,,2025-11-14T14:30:05Z\n"
-        "ABCDEF00-0000-4000-8000-000000000003,SPY,CALL,583.0000,2025-12-19,SPY   251219C00583000,10,1.2500,"
-        "1250.00,1.0000,2025-11-14T20:00:00Z,-262.40,-0.209920,82,true,'-20% stop,"
-        "\"Größe, \"\"up\"\"\nagain\",stop,target,'=cmd,2025-11-14T14:30:05Z\n");
+              "id,ticker,option_type,strike,expiration,contract_symbol,quantity,entry_price,entry_cost_dollars,"
+              "exit_price,exit_at_iso,realized_pl_dollars,realized_pl_pct,score,auto_bought,close_reason,thesis,"
+              "stop_plan,take_profit_plan,notes,created_at_iso\n"
+              "ABCDEF00-0000-4000-8000-000000000004,SPY,CALL,584.0000,2025-12-19,SPY   251219C00584000,10,1.2500,"
+              "1250.00,,,,,82,false,,,,,,2025-11-14T14:30:05Z\n"
+              "ABCDEF00-0000-4000-8000-000000000003,SPY,CALL,583.0000,2025-12-19,SPY   251219C00583000,10,1.2500,"
+              "1250.00,1.0000,2025-11-14T20:00:00Z,-262.40,-0.209920,82,true,'-20% stop,"
+              "\"Größe, \"\"up\"\"\nagain\",stop,target,'=cmd,2025-11-14T14:30:05Z\n");
     EXPECT_EQ(exported(ui, "Open Snapshot", u"corvantine-open-2025-11-17.csv"_s),
-        "id,ticker,option_type,strike,expiration,contract_symbol,quantity,entry_price,entry_cost_dollars,"
-        "live_mid,unrealized_pl_dollars,unrealized_pl_pct,score,auto_bought,created_at_iso\n"
-        "ABCDEF00-0000-4000-8000-000000000001,SPY,CALL,581.0000,2025-12-19,SPY   251219C00581000,10,1.2500,"
-        "1250.00,1.5000,237.60,0.190080,82,false,2025-11-14T14:30:05Z\n"
-        "ABCDEF00-0000-4000-8000-000000000002,SPY,CALL,582.0000,2025-12-19,SPY   251219C00582000,10,1.2500,"
-        "1250.00,,,,82,false,2025-11-14T14:30:05Z\n");
+              "id,ticker,option_type,strike,expiration,contract_symbol,quantity,entry_price,entry_cost_dollars,"
+              "live_mid,unrealized_pl_dollars,unrealized_pl_pct,score,auto_bought,created_at_iso\n"
+              "ABCDEF00-0000-4000-8000-000000000001,SPY,CALL,581.0000,2025-12-19,SPY   251219C00581000,10,1.2500,"
+              "1250.00,1.5000,237.60,0.190080,82,false,2025-11-14T14:30:05Z\n"
+              "ABCDEF00-0000-4000-8000-000000000002,SPY,CALL,582.0000,2025-12-19,SPY   251219C00582000,10,1.2500,"
+              "1250.00,,,,82,false,2025-11-14T14:30:05Z\n");
     EXPECT_EQ(exported(ui, "Audit Log", u"corvantine-audit-2025-11-17.csv"_s),
-        "id,timestamp_iso,ticker,action,contract_symbol,price,reason,position_id\n"
-        "ABCDEF00-0000-4000-8000-000000000005,2025-11-14T14:30:05Z,SPY,AUTO BUY,SPY   251219C00583000,1.2500,"
-        "Score 82,ABCDEF00-0000-4000-8000-000000000003\n"
-        "ABCDEF00-0000-4000-8000-000000000006,2025-11-14T20:00:07Z,—,HALT,—,,\"Losses, three\",\n");
+              "id,timestamp_iso,ticker,action,contract_symbol,price,reason,position_id\n"
+              "ABCDEF00-0000-4000-8000-000000000005,2025-11-14T14:30:05Z,SPY,AUTO BUY,SPY   251219C00583000,1.2500,"
+              "Score 82,ABCDEF00-0000-4000-8000-000000000003\n"
+              "ABCDEF00-0000-4000-8000-000000000006,2025-11-14T20:00:07Z,—,HALT,—,,\"Losses, three\",\n");
 }
 
 TEST_F(SmallBook, AnExportThatCannotBeWrittenSaysSo)

@@ -86,8 +86,10 @@ TEST_F(Dashboard, RiskControlsSaveAtOnce)
     ui.click("Always allow ≥1 contract");
     ui.pick("Default management strategy for new positions", "Swing");
 
-    EXPECT_EQ(savedAccount(), (PaperAccount::Values{.riskPerTradePct = 0.015, .maxPortfolioRiskPct = 0.2,
-        .allowSingleContractMinimum = true, .defaultManageStrategy = ManageStrategy::swing}));
+    EXPECT_EQ(savedAccount(), (PaperAccount::Values{.riskPerTradePct = 0.015,
+                                                    .maxPortfolioRiskPct = 0.2,
+                                                    .allowSingleContractMinimum = true,
+                                                    .defaultManageStrategy = ManageStrategy::swing}));
     EXPECT_NO_THROW(ui.find("1.5%"));
     EXPECT_TRUE(ui.shows("Stop -20% · TP +20/+50%"));
 }
