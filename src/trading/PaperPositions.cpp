@@ -154,10 +154,8 @@ void PaperPositions::clearLog()
 
 bool PaperPositions::applySyncedPositions(const QByteArray& bytes)
 {
-    auto records = Json::tryDecode<QList<PaperPosition>>(bytes);
-    if (!records)
+    if (!m_ledger.reset(bytes))
         return false;
-    m_ledger.reset(std::move(*records));
     Q_EMIT changed();
     return true;
 }

@@ -2,13 +2,78 @@
 
 #include "core/Text.h"
 
+#include <cstring>
+
 namespace corvantine {
+namespace {
+
+/// The quotation mark that ends the text which opens at `open`, or `end`.
+const char* endOfText(const char* open, const char* end)
+{
+    for (const char* at = open + 1;; ++at) {
+        at = static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(end - at)));
+        if (!at)
+            return end;
+        const char* backslashes = at;
+        while (backslashes[-1] == '\\')
+            --backslashes;
+        if ((at - backslashes) % 2 == 0)
+            return at;
+    }
+}
+
+/// Cuts a JSON array at its own commas, and checks nothing else. Empty unless the bytes are in brackets.
+QList<QByteArrayView> arrayElements(QByteArrayView bytes)
+{
+    bytes = bytes.trimmed();
+    if (!bytes.startsWith('[') || !bytes.endsWith(']'))
+        return {};
+
+    QList<QByteArrayView> elements;
+    const char* start = bytes.begin() + 1;
+    const char* const end = bytes.end() - 1;
+    qsizetype depth = 0;
+    for (const char* at = start; at < end; ++at) {
+        if (*at == '"') {
+            at = endOfText(at, end);
+        } else if (*at == '{' || *at == '[') {
+            ++depth;
+        } else if (*at == '}' || *at == ']') {
+            --depth;
+        } else if (*at == ',' && depth == 0) {
+            elements.emplaceBack(start, at);
+            start = at + 1;
+        }
+    }
+    elements.emplaceBack(start, end);
+    return elements;
+}
+
+} // namespace
 
 PositionLedger::PositionLedger(Storage& storage, QString fileName)
     : m_storage(storage)
     , m_fileName(std::move(fileName))
 {
-    reset(m_storage.load<QList<PaperPosition>>(m_fileName).value_or(QList<PaperPosition>()));
+    m_storage.loadWith(m_fileName, [this](const QByteArray& bytes) { return reset(bytes); });
+}
+
+std::optional<QList<PaperPosition>> PositionLedger::decode(const QByteArray& bytes)
+{
+    // One record at a time: the parse tree of a whole long history outgrows the processor's caches.
+    const QList<QByteArrayView> elements = arrayElements(bytes);
+    if (elements.size() < 2)
+        return Json::tryDecode<QList<PaperPosition>>(bytes);
+
+    QList<PaperPosition> records;
+    records.reserve(elements.size());
+    for (const QByteArrayView element : elements) {
+        auto record = Json::tryDecode<PaperPosition>(QByteArray::fromRawData(element.data(), element.size()));
+        if (!record)
+            return std::nullopt;
+        records.append(std::move(*record));
+    }
+    return records;
 }
 
 QList<PaperPosition> PositionLedger::open() const
@@ -61,12 +126,16 @@ bool PositionLedger::remove(const QUuid& id)
     return removed;
 }
 
-void PositionLedger::reset(QList<PaperPosition> records)
+bool PositionLedger::reset(const QByteArray& bytes)
 {
-    m_records = std::move(records);
+    auto records = decode(bytes);
+    if (!records)
+        return false;
+    m_records = std::move(*records);
     m_encoded = QList<QByteArray>(m_records.size());
     indexOpenRecords();
     m_unsaved = false;
+    return true;
 }
 
 Outcome PositionLedger::save()

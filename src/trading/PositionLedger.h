@@ -12,6 +12,9 @@ class PositionLedger
 public:
     PositionLedger(Storage& storage, QString fileName);
 
+    /// Nothing when any record is unreadable.
+    static std::optional<QList<PaperPosition>> decode(const QByteArray& bytes);
+
     /// Newest first.
     const QList<PaperPosition>& all() const { return m_records; }
     QList<PaperPosition> open() const;
@@ -22,8 +25,8 @@ public:
     void update(const PaperPosition& position);
     /// False when no record has the id.
     bool remove(const QUuid& id);
-    /// Takes over a whole list, which counts as saved.
-    void reset(QList<PaperPosition> records);
+    /// Takes over a whole file, which counts as saved. False, with nothing changed, when it does not decode.
+    [[nodiscard]] bool reset(const QByteArray& bytes);
 
     /// Writes the file if anything changed since it was last written.
     Outcome save();

@@ -208,6 +208,25 @@ TEST_F(PaperPositionsTest, AnUnreadableBookIsNeitherAppliedNorOverwritten)
     EXPECT_EQ(readFile(PaperPositions::fileName + u".unreadable-1"_s), spoiled);
 }
 
+TEST_F(PaperPositionsTest, ReadingRecordByRecordTakesJustWhatTheStrictCodecTakes)
+{
+    auto records = TradeHistory::open(2, clock.now());
+    records[0].thesis = uR"(a "},{" ] \)"_s;
+    records[0].addContracts(1, 1.00, u"[,"_s, clock.now());
+    records[0].addContracts(1, 1.00, {}, clock.now());
+    const QByteArray file = Json::encode(records);
+    EXPECT_EQ(PositionLedger::decode(" " + file + "\n"), records);
+    EXPECT_EQ(PositionLedger::decode("[ ]"), QList<PaperPosition>());
+
+    for (qsizetype at = 0; at < file.size(); ++at) {
+        for (const char* put : {"", ",", "\"", "\\", "]", "{"}) {
+            const QByteArray damaged = QByteArray(file).replace(at, 1, put);
+            ASSERT_EQ(PositionLedger::decode(damaged), Json::tryDecode<QList<PaperPosition>>(damaged))
+                << damaged.constData();
+        }
+    }
+}
+
 TEST_F(PaperPositionsTest, SyncedFilesAreNotSavedBackAndTheLogIsCutByItsNextEntry)
 {
     const auto open = TradeHistory::open(1, clock.now());
