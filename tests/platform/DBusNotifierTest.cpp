@@ -1,6 +1,7 @@
 #include "platform/DBusNotifier.h"
 
 #include "support/Rig.h"
+#include "tray/SystemNotifier.h"
 
 #include <QDBusArgument>
 #include <QDBusVirtualObject>
@@ -113,6 +114,16 @@ TEST_F(DBusNotifierTest, IsDeniedUntilAServiceAppears)
         clock.settle();
     EXPECT_TRUE(announced);
     EXPECT_EQ(await(notifier.authorization()), Authorization::authorized);
+}
+
+TEST_F(DBusNotifierTest, TheDesksNotifierUsesTheServiceWhereThereIsOne)
+{
+    startService();
+    SystemNotifier notifier(bus());
+    ASSERT_EQ(await(notifier.authorization()), Authorization::authorized);
+    notifier.post({u"Tripped"_s, {}, true});
+    clock.settle();
+    EXPECT_EQ(service.urgency(0).toInt(), 2);
 }
 
 TEST_F(DBusNotifierTest, DoesWithoutABus)
