@@ -120,10 +120,9 @@ QJsonObject item(const FutureInstrument& future)
 
 QJsonObject item(const StandInOrderBook::Order& order, Duration now)
 {
-    const bool fillsCanLag = order.isWorking() || order.status == u"Filled";
     QJsonArray fills;
     for (const auto& fill : order.fills) {
-        if (!fillsCanLag || fill.attachedAt <= now)
+        if (fill.attachedAt <= now)
             fills.append(object({{"quantity", fill.quantity}, {"fill-price", std::optional(fill.price)}}));
     }
     const QJsonObject leg = object({{"symbol", order.symbol},

@@ -30,8 +30,7 @@ public:
 
         /// In order of time.
         QList<Fill> fills;
-        /// How long a fill stays out of the order's replies, though it already counts towards "Filled". An order
-        /// that ends in any other way shows all its fills at once.
+        /// How long a fill stays out of the order's replies, though it already counts towards the holding and "Filled".
         Duration attachDelay = 0ms;
         /// Contracts that fill just as a cancel arrives. If they complete the order, the cancel is refused.
         qint64 fillOnCancel = 0;

@@ -169,7 +169,10 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     }
 
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
-    const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
+    OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
+    // A fill that raced the cancel and was missed would be contracts that nothing manages.
+    if (result.timedOut && !result.doubt)
+        result = co_await waitForLateFills(m_api, m_clock, order.placed(), result, order.leg.quantity);
     if (result.filled > 0)
         co_return bookBuy(order, result);
     if (result.doubt)
@@ -249,18 +252,21 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         failSale(sale, error.message());
         co_return;
     }
-    if (const qint64 offered = std::min(held, sale.quantity); offered > 0)
-        co_await sellHeld(sale, offered);
+    if (std::min(held, sale.quantity) > 0)
+        co_await sellHeld(sale, held);
     else
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
 }
 
-Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 offered)
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
 {
+    const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
     const Placement limitOrder =
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
-    const auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
+    auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
+    if (atLimit && atLimit->filled < offered)
+        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held);
     if (!atLimit)
         co_return;
 
@@ -278,6 +284,25 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 offered)
         progress += qformat(" · market {}/{} ({})", atMarket->filled, leg.quantity, atMarket->status);
     }
     finishSale(sale, sold, offered, atLimit->averagePrice, progress);
+}
+
+Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
+                                                                     OrderResult result, qint64 heldBefore)
+{
+    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
+    std::optional<qint64> gone;
+    try {
+        gone = std::min(heldBefore - co_await m_api.getLongQuantity(sale.account, sale.symbol), order.quantity);
+    } catch (const Error&) {
+        gone.reset();
+    }
+    result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
+    if (result.filled >= gone.value_or(0))
+        co_return result;
+    reportUnknownSale(
+        sale, result.filled,
+        qformat("order {} reads {} with {} filled, but {} left the account", order.id, result.status, result.filled, *gone));
+    co_return std::nullopt;
 }
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Placement order, Duration timeout,

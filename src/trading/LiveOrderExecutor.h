@@ -13,6 +13,7 @@ class TastytradeAPI;
 class TradingGate;
 struct OrderLeg;
 struct OrderResult;
+struct PlacedOrder;
 
 /// The only place from which orders go to the broker: buys as the mode says, and the sales of what was bought live.
 /// An order is sent at most once and its outcome is never guessed: when the broker does not say how an order ended,
@@ -135,7 +136,11 @@ private:
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
-    Task<> sellHeld(LiveSale sale, qint64 offered);
+    Task<> sellHeld(LiveSale sale, qint64 held);
+    /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
+    /// is sold twice. Nothing when the two cannot be squared, which has then been reported.
+    Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
+                                                      qint64 heldBefore);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     void finishSale(const LiveSale& sale, qint64 sold, qint64 offered, std::optional<double> price,

@@ -20,7 +20,6 @@ struct OrderWatch {
     std::optional<QString> readError;
 
     bool isOver() const { return state.isFinal() || state.filledQuantity >= order.quantity; }
-    bool lacksFills() const { return state.status == u"Filled" && state.filledQuantity < order.quantity; }
 };
 
 /// `watch` lives in the frame of the caller, which waits for this.
@@ -88,13 +87,28 @@ Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder orde
         result.doubt = co_await cancelAndConfirm(api, clock, watch);
         result.timedOut = watch.state.status != u"Rejected";
     }
-    // An order can read "Filled" before its fills are attached. They bring the price; the quantity is certain.
-    for (int read = 0; read < lateFillsReads && watch.lacksFills(); ++read) {
+    result.status = watch.state.status;
+    result.filled = watch.state.filledQuantity;
+    result.averagePrice = watch.state.averageFillPrice;
+    if (result.status == u"Filled") {
+        // An order can read so before its fills are attached. They bring the price; the quantity is certain.
+        result = co_await waitForLateFills(api, clock, order, result, order.quantity);
+        result.filled = std::max(result.filled, order.quantity);
+    }
+    co_return result;
+}
+
+Task<OrderResult> waitForLateFills(TastytradeAPI& api, Clock& clock, PlacedOrder order, OrderResult result,
+                                   qint64 expected)
+{
+    OrderWatch watch{
+        .order = order,
+        .state = {.status = result.status, .filledQuantity = result.filled, .averageFillPrice = result.averagePrice}};
+    for (int read = 0; read < lateFillsReads && watch.state.filledQuantity < expected; ++read) {
         co_await clock.sleep(lateFillsInterval);
         co_await readOrderState(api, watch);
     }
-    result.status = watch.state.status;
-    result.filled = watch.lacksFills() ? order.quantity : watch.state.filledQuantity;
+    result.filled = watch.state.filledQuantity;
     result.averagePrice = watch.state.averageFillPrice;
     co_return result;
 }

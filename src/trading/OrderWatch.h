@@ -29,4 +29,8 @@ struct OrderResult {
 /// wait, so this never throws.
 Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout);
 
+/// Reads a finished order again, for two seconds at most, until it shows `expected` contracts filled.
+Task<OrderResult> waitForLateFills(TastytradeAPI& api, Clock& clock, PlacedOrder order, OrderResult result,
+                                   qint64 expected);
+
 } // namespace corvantine

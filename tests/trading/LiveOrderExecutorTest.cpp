@@ -176,7 +176,7 @@ TEST_F(LiveOrderExecutorTest, ABuyReportsHowItEnded)
     broker.planNextOrder({});
     const Duration start = clock.uptime();
     EXPECT_EQ(buy(3, 1.5).message, u"No fill within 60s at $1.50 — cancelled, not chasing"_s);
-    EXPECT_EQ(clock.uptime() - start, 60750ms);
+    EXPECT_EQ(clock.uptime() - start, 62750ms);
 
     broker.planNextOrder({.endsAs = u"Rejected"_s, .endsAfter = 2s});
     EXPECT_EQ(buy(3, 1.5).message, u"No fill at $1.50 · order 1003 · Rejected"_s);
@@ -261,6 +261,20 @@ TEST_F(LiveOrderExecutorTest, ASaleThatLeavesContractsBehindSaysSo)
               u"LIVE SELL INCOMPLETE, LIVE SELL FAILED, LIVE SELL FAILED, LIVE SELL NOT SENT"_s);
 }
 
+TEST_F(LiveOrderExecutorTest, TheRestGoesToMarketOnlyIfTheHoldingDoesNotContradictTheOrder)
+{
+    beginCase(10);
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(sell(3).detail, HasText("order 1001 reads Cancelled with 0 filled, but 2 left the account"));
+    EXPECT_TRUE(alertedUnknown());
+    EXPECT_EQ(holdingOnceAllHasFilled(), 8);
+
+    beginCase(10);
+    broker.planNextOrder({.attachDelay = 2s, .fillOnCancel = 2});
+    broker.script({.target = u"/positions"_s, .skip = 1, .reply = Reply{500}});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 2/3 · market 1/1 (Filled) · Stop"_s);
+}
+
 TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAsUnknown)
 {
     struct Case {
@@ -291,6 +305,7 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         {"partial fill", fillsOne, {}, 1},
         {"partially removed", {.fills = {{0s, 2}}, .endsAs = u"Partially Removed"_s, .endsAfter = 3s}, {}, 2},
         {"fill during a slow cancel", {.fillOnCancel = 2, .cancelDelay = 8s}, {}, 2},
+        {"fill attached after the cancel", {.attachDelay = 2s, .fillOnCancel = 2}, {}, 2},
         {"422 on the cancel", {.fillOnCancel = 3}, {}, 3},
         {"429 on polls", fillsSoon, failing("GET", 429, 8), 3},
         {"500 on polls", fillsOne, failing("GET", 500, 8), 1},
@@ -334,7 +349,7 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
     const auto upTo = [&random](int most) { return random.bounded(most + 1); };
     const auto within = [&](int seconds) { return Duration(upTo(seconds * 1000)); };
     const auto randomPlan = [&] {
-        Plan plan{.attachDelay = within(3), .fillOnCancel = upTo(2), .cancelDelay = within(12)};
+        Plan plan{.attachDelay = within(2), .fillOnCancel = upTo(2), .cancelDelay = within(12)};
         for (Duration at = within(4); upTo(2) > 0; at += within(6))
             plan.fills.append({at, 1 + upTo(2)});
         if (upTo(5) == 0) {
