@@ -299,9 +299,9 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
     result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
     if (result.filled >= gone.value_or(0))
         co_return result;
-    reportUnknownSale(
-        sale, result.filled,
-        qformat("order {} reads {} with {} filled, but {} left the account", order.id, result.status, result.filled, *gone));
+    reportUnknownSale(sale, result.filled,
+                      qformat("order {} reads {} with {} filled, but {} left the account", order.id, result.status,
+                              result.filled, *gone));
     co_return std::nullopt;
 }
 

@@ -132,7 +132,11 @@ bool PositionLedger::reset(const QByteArray& bytes)
     if (!records)
         return false;
     m_records = std::move(*records);
-    m_encoded = QList<QByteArray>(m_records.size());
+    // Now, or the first stop after a launch or a take-over would wait for the whole history.
+    m_encoded.clear();
+    m_encoded.reserve(m_records.size());
+    for (const PaperPosition& record : std::as_const(m_records))
+        m_encoded.append(Json::encode(record));
     indexOpenRecords();
     m_unsaved = false;
     return true;
