@@ -30,6 +30,8 @@ struct Dashboard : DashboardRig {
             page->resize(size.width(), size.height() + scrollBar().maximum());
             ui.screenshot(qformat("dashboard-{}-{}", name, size.width()));
         }
+        // A page must not outlive its stores, which fill() replaces.
+        page.reset();
     }
 };
 
