@@ -9,8 +9,6 @@
 namespace corvantine::ScanRules {
 namespace {
 
-/// How far below the minimum score a symbol still gets its chain pulled.
-constexpr qint64 chainMargin = 15;
 /// For every strategy but the moonshot, whose ladder needs more.
 constexpr qint64 maxAutoBuyQuantity = 5;
 

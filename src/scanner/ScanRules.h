@@ -9,6 +9,9 @@
 /// The scanner's decisions, apart from the requests that feed them.
 namespace corvantine::ScanRules {
 
+/// How far below the minimum score a symbol still gets its chain fetched.
+constexpr qint64 chainMargin = 15;
+
 struct ScoredSymbol {
     QString symbol;
     std::optional<EquityQuote> quote;

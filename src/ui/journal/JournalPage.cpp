@@ -25,9 +25,9 @@ JournalPage::JournalPage(const Stores& stores)
     , m_body(new Pane(Column{}))
 {
     m_range->setValue(Range::month);
-    auto* sections =
-        new PillTabs<Section>({{Section::performance, u"Performance"_s}, {Section::scanner, u"Scanner journal"_s}},
-                              [this](Section section) { showSection(section); });
+    auto* sections = withName(u"Page tabs"_s, new PillTabs<Section>({{Section::performance, u"Performance"_s},
+                                                                     {Section::scanner, u"Scanner journal"_s}},
+                                                                    [this](Section section) { showSection(section); }));
     auto* header =
         new PageHeader(u"Journal / Performance"_s,
                        u"Trade journal, performance analytics, and coaching to build discipline and consistency."_s,

@@ -10,8 +10,9 @@ PositionsRiskPage::PositionsRiskPage(const Stores& stores)
     : m_stores(stores)
     , m_host(new Pane(Column{}))
 {
-    auto* tabs = new PillTabs<Mode>({{Mode::overview, u"Overview"_s}, {Mode::manage, u"Manage rules"_s}},
-                                    [this](Mode mode) { display(mode); });
+    auto* tabs = withName(u"Page tabs"_s,
+                          new PillTabs<Mode>({{Mode::overview, u"Overview"_s}, {Mode::manage, u"Manage rules"_s}},
+                                             [this](Mode mode) { display(mode); }));
     setContent(
         new HostedPage(u"Positions / Risk"_s,
                        u"Manage open positions, monitor risk exposure, and take action across your options portfolio"_s,

@@ -1,6 +1,7 @@
 #include "ui/settings/ScannerSettingsView.h"
 
 #include "core/Text.h"
+#include "scanner/ScanRules.h"
 
 #include <QShortcut>
 
@@ -9,8 +10,6 @@ namespace corvantine {
 namespace {
 
 constexpr Duration mergeToastLife = 2s;
-/// How far below the minimum score a ticker still gets its chain fetched.
-constexpr qint64 chainCutoffMargin = 15;
 
 Label* sectionLabel(const QString& text)
 {
@@ -76,7 +75,7 @@ QWidget* ScannerSettingsView::thresholdsSection()
         effectiveWindow->setVisible(values.currentWeekDTEOnly);
         chainNote->setText(qformat(
             "Default skips chain fetches for tickers scoring below cutoff ({}) to save API calls. Turning this on pulls a chain for every ticker in your watchlist — slower scan, more API usage.",
-            values.minScore - chainCutoffMargin));
+            values.minScore - ScanRules::chainMargin));
     });
     return pane;
 }

@@ -83,7 +83,7 @@ QWidget* brokerPanel(const Stores& stores)
     TastytradeStore& tasty = stores.tasty;
     auto* panel = new DeskPanel(u"Broker"_s, Icon::link);
     auto* status = new StatusPill;
-    auto* detail = new Paragraph;
+    auto* detail = new Label({}, Font::body, Theme::text, {.wrap = true, .maxLines = 2});
     auto* signOut = new GhostButton(
         u"Disconnect"_s, [&tasty] { tasty.signOut(); }, Icon::none, Theme::negative);
     auto* signIn = new ThemePrimaryButton({}, [panel, &stores] { (new LoginView(stores))->open(*panel); });
@@ -100,8 +100,6 @@ QWidget* brokerPanel(const Stores& stores)
         detail->setTextStyle(failed ? Font::caption : Font::body);
         detail->set(tasty.isSignedIn() ? ShellText::brokerName(auth) : auth.message,
                     failed ? Theme::negative : Theme::text);
-        detail->setMaximumHeight(2 * detail->fontMetrics().lineSpacing());
-        detail->setToolTip(auth.message);
         signOut->setVisible(tasty.isSignedIn());
         signIn->setLabel(failed ? u"Reconnect"_s : u"Connect Tastytrade"_s);
         signIn->setVisible(failed || auth.kind == Kind::signedOut);

@@ -5,7 +5,6 @@
 #include "desk/Fmt.h"
 #include "desk/ShellText.h"
 #include "discord/DiscordMonitor.h"
-#include "trading/PaperAccount.h"
 #include "trading/PaperPositions.h"
 #include "trading/TradingGate.h"
 #include "ui/settings/LoginView.h"
@@ -127,17 +126,17 @@ QWidget* DeskTopBar::figures()
     PaperPositions& book = m_stores.positions;
     const auto display = [=, this, &book] {
         const double unrealized = book.unrealizedTotal();
-        const double currentEquity = m_stores.account.values().startingBalance + (m_realized + unrealized);
+        const double currentEquity = m_stats.withUnrealized(unrealized).currentEquity;
         equity->setText(Fmt::usd(currentEquity));
         day->set(ShellText::dailyPL(m_realizedToday + unrealized, currentEquity));
     };
     // The clock is a source because the day's P&L starts afresh at midnight.
-    m_figures->watch({&book, {this, &DeskTopBar::clockTicked}}, [this, &book, display] {
-        m_realized = m_stores.account.computeStats(book).realizedPL;
+    m_figures->watch({&book, &m_stores.account, {this, &DeskTopBar::clockTicked}}, [this, &book, display] {
+        m_stats = m_stores.account.computeStats(book);
         m_realizedToday = book.realizedToday();
         display();
     });
-    m_figures->watch({&m_stores.account, {&book, &PaperPositions::pricesChanged}}, display);
+    m_figures->watch({{&book, &PaperPositions::pricesChanged}}, display);
     return m_figures;
 }
 

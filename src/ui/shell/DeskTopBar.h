@@ -4,6 +4,7 @@
 #include "desk/DeskPage.h"
 #include "desk/Stores.h"
 #include "trading/LiveOrderExecutor.h"
+#include "trading/PaperAccount.h"
 #include "ui/kit/Kit.h"
 
 namespace corvantine {
@@ -40,7 +41,7 @@ private:
     Timer m_tick;
     Pane* m_figures = nullptr;
     /// Kept between changes of the book, so that a price tick does not walk the closed trades.
-    double m_realized = 0;
+    PaperAccount::Stats m_stats;
     double m_realizedToday = 0;
 };
 

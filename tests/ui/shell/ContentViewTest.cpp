@@ -1,0 +1,257 @@
+#include "ui/shell/ContentView.h"
+
+#include "core/Text.h"
+#include "desk/Fmt.h"
+#include "rig/DeskRig.h"
+#include "sync/SyncSession.h"
+#include "ui/kit/Kit.h"
+#include "ui/shell/BrokerOrdersView.h"
+#include "widgets/Driver.h"
+
+namespace corvantine {
+namespace {
+
+using testing::IsEmpty;
+
+struct Window : testing::Test, DeskRig {
+    using Mode = LiveOrderExecutor::Mode;
+    using Routing = LiveOrderExecutor::Values;
+
+    std::optional<ContentView> window;
+    std::optional<Driver> driver;
+
+    Driver& open(QSize size = {1280, 800})
+    {
+        window.emplace(stores());
+        return driver.emplace(*window, size);
+    }
+
+    /// Leaves the files of a sync sign-in in a home, and gives the token.
+    QString storeSyncSession(const QString& folder, const QString& name)
+    {
+        Storage files(folder);
+        const QString id = SyncSession::deviceIdentity(files);
+        const SyncSession session{u"a@b.c"_s, world.syncServer.issueToken(u"a@b.c"_s, id, name), QString(64, u'1'), id,
+                                  name};
+        EXPECT_TRUE(session.save(files));
+        return session.token;
+    }
+};
+
+TEST_F(Window, EveryPageIsReachedFromTheSidebarAndBuiltAnew)
+{
+    fill();
+    Driver& ui = open();
+    EXPECT_EQ(window->windowTitle(), u"CORVANTINE · OPTIONS"_s);
+    EXPECT_FALSE(window->windowIcon().pixmap(64).isNull());
+    EXPECT_EQ(window->page(), DeskPage::overview);
+    for (const DeskPage page : allCases<DeskPage>()) {
+        ui.click(toText(page));
+        EXPECT_EQ(window->page(), page);
+        EXPECT_EQ(window->size(), QSize(1280, 800));
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << toText(page);
+        ui.screenshot(u"window-"_s + toText(page).toLower());
+    }
+    for (const DeskPage page : {DeskPage::signals, DeskPage::positions, DeskPage::journal, DeskPage::orders}) {
+        window->setPage(page);
+        EXPECT_NO_THROW(ui.find<PillStrip>("Page tabs")) << toText(page);
+    }
+
+    ui.click("Auto log");
+    EXPECT_FALSE(ui.shows("Order log"));
+    const QPointer<QWidget> left = &window->pageWidget();
+    EXPECT_EQ(ui.find("New signals").toolTip(), u"3 new signal(s)"_s);
+    ui.click("New signals");
+    EXPECT_EQ(window->page(), DeskPage::signals);
+    EXPECT_TRUE(left.isNull());
+    ui.click("Orders");
+    EXPECT_TRUE(ui.shows("0 orders · mode Paper"));
+
+    ui.click("Settings");
+    ui.press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(window->page(), DeskPage::orders);
+    ui.click("Risk");
+    ui.click("Settings");
+    ui.click("Done");
+    EXPECT_EQ(window->page(), DeskPage::risk);
+}
+
+TEST_F(Window, ARejectedLoginKeepsTheSheetAndAGoodOneClosesIt)
+{
+    Driver& ui = open();
+    EXPECT_TRUE(ui.shows("Broker not connected"));
+    ui.click("Not connected");
+    EXPECT_FALSE(ui.shows("Keychain") || ui.shows("cannot place orders"));
+    ui.type("OAuth Client Secret", u" "_s + StandInBroker::clientSecret + u' ');
+    EXPECT_FALSE(ui.find<Button>("Connect").isEnabled());
+    ui.type("Personal Refresh Token", "wrong");
+    ui.type("Label (optional)", "IRA");
+
+    world.broker.script({.target = u"/oauth/token"_s, .delay = 2s});
+    ui.press(Qt::Key_Return);
+    ui.press(Qt::Key_Escape);
+    ASSERT_TRUE(ui.hasSheet());
+    EXPECT_FALSE(ui.find<Button>("Cancel").isEnabled());
+    clock.advance(3s);
+    ASSERT_TRUE(ui.shows("Tastytrade · error"));
+    EXPECT_TRUE(ui.shows(stores().tasty.auth().message));
+    EXPECT_FALSE(keychain.get(Keychain::refreshTokenKey));
+    EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+    ui.screenshot("login-rejected");
+
+    ui.type("Personal Refresh Token", StandInBroker::refreshToken);
+    ui.click("Connect");
+    clock.advance(1s);
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(keychain.get(Keychain::clientSecretKey), StandInBroker::clientSecret);
+    EXPECT_TRUE(ui.shows("All systems operational"));
+
+    stores().executor.set(&Routing::accountNumber, u"ABC12345"_s);
+    ui.click("IRA (ABC12…)");
+    EXPECT_TRUE(stores().tasty.isSignedIn());
+    ui.click("Disconnect");
+    EXPECT_TRUE(ui.shows("Not connected"));
+    EXPECT_FALSE(keychain.get(Keychain::refreshTokenKey));
+}
+
+TEST_F(Window, OnlyGoingLiveAsksFirst)
+{
+    stores().executor.set(&Routing::maxDollarsPerTrade, 250);
+    Driver& ui = open();
+    ui.click("Live");
+    EXPECT_TRUE(ui.shows("capped at $250 per trade."));
+    ui.screenshot("go-live");
+    ui.press(Qt::Key_Return);
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(stores().executor.mode(), Mode::off) << "Return cancels";
+    EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::off);
+
+    ui.click("Live");
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::live);
+    EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::live);
+    ui.click("Dry run");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(stores().executor.mode(), Mode::dryRun);
+}
+
+TEST_F(Window, TheTopBarFollowsPricesAndTheClock)
+{
+    fillBook(20, 3);
+    Driver& ui = open({1680, 1050});
+    const auto equity = [this] { return Fmt::usd(stores().account.computeStats(stores().positions).currentEquity); };
+    window->setPage(DeskPage::settings);
+    const QString before = equity();
+    clock.advance(10s);
+    ASSERT_NE(equity(), before);
+    EXPECT_TRUE(ui.shows(equity()));
+    EXPECT_TRUE(ui.shows(Fmt::signedUSD(stores().positions.dayPL()) + u" ("_s));
+    clock.advance(50s);
+    EXPECT_TRUE(ui.shows("Nov 17, 10:01 AM ET"));
+    ui.screenshot("window-wide");
+}
+
+TEST_F(Window, AFailingSaveShowsUntilItSucceeds)
+{
+    signIn();
+    Driver& ui = open();
+    blockWrites(LiveOrderExecutor::fileName);
+    ui.click("Dry run");
+    EXPECT_TRUE(ui.shows("Changes are not being saved"));
+    EXPECT_TRUE(ui.shows(LiveOrderExecutor::fileName));
+    EXPECT_FALSE(ui.shows("All systems operational"));
+    ui.screenshot("save-failure");
+
+    allowWrites(LiveOrderExecutor::fileName);
+    ui.click("Paper");
+    EXPECT_FALSE(ui.shows("Changes are not being saved"));
+    EXPECT_TRUE(ui.shows("All systems operational"));
+}
+
+TEST_F(Window, TakingOverPausesUntilTheHandoverEndsAndARevokedSessionPausesAgain)
+{
+    const QTemporaryDir otherHome;
+    storeSyncSession(otherHome.path(), u"Laptop"_s);
+    CorvantineApp laptop(world.environment(otherHome.path()));
+    await(laptop.launch());
+    clock.advance(1s);
+    QString token;
+    restart([&] { token = storeSyncSession(home.path(), u"Desk"_s); });
+    signIn();
+
+    Driver& ui = open();
+    EXPECT_TRUE(ui.shows("View only. Trading runs on Laptop."));
+    EXPECT_FALSE(ui.shows("All systems operational"));
+    ui.screenshot("view-only");
+
+    world.syncServer.script({.method = "POST", .target = u"lease"_s, .reply = StandInServer::Reply{.status = 503}});
+    ui.click("Take over");
+    ui.click("Trade here");
+    clock.settle();
+    EXPECT_TRUE(ui.shows("Could not take over"));
+    ui.click("OK");
+
+    ui.click("Take over");
+    ui.click("Trade here");
+    clock.advance(1s);
+    EXPECT_TRUE(ui.shows("Taking over."));
+    clock.advance(30s);
+    EXPECT_FALSE(ui.shows("Taking over.") || ui.shows("Trading is paused"));
+    EXPECT_TRUE(ui.shows("All systems operational"));
+
+    world.syncServer.revoke(token);
+    clock.advance(6s);
+    EXPECT_TRUE(ui.shows("Signed out of sync. Trading is paused"));
+    EXPECT_FALSE(ui.shows("All systems operational"));
+}
+
+TEST_F(Window, OrdersAreListedOldestFirstWithDayAndTimeInOneZone)
+{
+    signIn();
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&Routing::mode, Mode::dryRun);
+    const QString symbol = world.nearTheMoney(u"SPY"_s, SignalDirection::call).symbol;
+    await(executor.buy(symbol, 1, 0.5));
+    world.broker.refuseNextOrder(u"Not enough buying power."_s);
+    await(executor.buy(symbol, 2, 0.25));
+
+    Driver& ui = open();
+    ui.click("Orders");
+    EXPECT_TRUE(ui.shows("2 orders · mode Dry run"));
+    EXPECT_EQ(ui.cellText("Order log", 0, "Price"), u"0.50"_s);
+    EXPECT_EQ(ui.cellText("Order log", 1, "Status"), u"Failed"_s);
+    EXPECT_TRUE(ui.shows("Order error"));
+    ui.screenshot("orders");
+
+    // In Tokyo it is the next day already.
+    const ManualClock tokyo(clock.now(), QTimeZone("Asia/Tokyo"));
+    BrokerOrdersView abroad(executor, tokyo);
+    EXPECT_EQ(Driver(abroad).cellText("Order log", 0, "Time"), u"Nov 18 00:00:00"_s);
+}
+
+TEST_F(Window, TheUpdateNoticeComesWithANewerReleaseAndGoesWithLater)
+{
+    Driver& ui = open();
+    ui.click("Settings");
+    EXPECT_TRUE(ui.shows("You’re up to date."));
+    EXPECT_FALSE(ui.shows("Update and restart"));
+
+    world.updateServer.publish(
+        u"9.1.0"_s, u"Exits react faster, and the journal keeps its place while prices move.\nSmaller fixes."_s);
+    ui.click("Check for updates");
+    clock.settle();
+    EXPECT_TRUE(ui.shows("Corvantine 9.1.0 is available"));
+    ui.screenshot("update-notice");
+
+    ui.click("Orders");
+    ui.click("Update and restart");
+    clock.settle();
+    EXPECT_TRUE(ui.shows(stores().updater.error().value())) << "this program is no bundle, so it cannot install";
+    ui.screenshot("update-refused");
+    ui.click("Later");
+    EXPECT_FALSE(ui.shows("9.1.0"));
+}
+
+} // namespace
+} // namespace corvantine
