@@ -43,7 +43,7 @@ Pane* DetectedSignalCard::actions()
         setFocus();
         spawn(m_stores.monitor.paperBuy(m_id, true));
     });
-    return new Pane(Row{m_buying = new Spinner, m_skip, withWidth(64, m_buy)});
+    return new Pane(Row{m_buying = new Spinner, m_skip, withWidth(64, m_buy->dimming())});
 }
 
 void DetectedSignalCard::display(const DetectedSignal& alert)

@@ -86,7 +86,7 @@ Row GenerateHeader::actionButtons()
     m_clear = new TintedButton(
         u"Clear Signals"_s, [&generator] { generator.clearSignals(); }, Icon::trash);
     m_generate = new ThemePrimaryButton({}, [&generator] { generator.run(); });
-    return Row{m_clear, withWidth(164, m_generate)};
+    return Row{m_clear, withWidth(164, m_generate->dimming())};
 }
 
 void GenerateHeader::display()

@@ -12,6 +12,8 @@
 #include "ui/signals/SignalPageParts.h"
 #include "ui/signals/WatchlistStrip.h"
 
+#include <algorithm>
+
 namespace corvantine {
 
 GenerateSignalView::GenerateSignalView(const Stores& stores)
@@ -23,12 +25,19 @@ GenerateSignalView::GenerateSignalView(const Stores& stores)
                       error,
                       statusBar(),
                       new HRule,
-                      grow(new WatchlistStrip(stores), 2),
+                      m_watchlist = new WatchlistStrip(stores),
                       new HRule,
-                      grow(signalList(), 5),
+                      grow(signalList()),
                       footer()});
     setBackground(Theme::page);
     watch({&stores.generator}, [&stores, error] { error->display(stores.generator.error()); });
+}
+
+void GenerateSignalView::resizeEvent(QResizeEvent*)
+{
+    // All the tiles at once would leave no room for a signal.
+    constexpr int pageHeightPerLine = 250;
+    m_watchlist->setLines(std::max(height() / pageHeightPerLine, 2));
 }
 
 Pane* GenerateSignalView::statusBar()

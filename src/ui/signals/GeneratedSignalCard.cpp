@@ -73,7 +73,7 @@ GeneratedSignalCard::GeneratedSignalCard(const Stores& stores)
                       m_reason = labelledRow(u"Reason"_s),
                       m_invalidation = labelledRow(u"Invalidation"_s),
                       m_levels = new CardList(Flow{{.spacing = 12, .rowSpacing = 8}}),
-                      Row{{.spacing = 12}, m_live = new Label({}, Font::meta.tabular()), Spacer{}, m_buy}});
+                      Row{{.spacing = 12}, m_live = new Label({}, Font::meta.tabular()), Spacer{}, m_buy->dimming()}});
 }
 
 void GeneratedSignalCard::display(const GeneratedSignal& signal)

@@ -12,6 +12,9 @@ namespace corvantine {
 
 namespace {
 
+constexpr int tileHeight = 40;
+constexpr int tileSpacing = 8;
+
 class QuoteTile : public Card
 {
 public:
@@ -21,6 +24,8 @@ public:
         setContent(Column{{.spacing = 2}, Row{m_ticker, grow(m_change)}, Row{m_price, grow(m_bidAsk)}});
         m_bidAsk->setMinimumScale(0.8);
     }
+
+    QSize sizeHint() const override { return {Card::sizeHint().width(), tileHeight}; }
 
     void display(const GenerateText::WatchlistTile& tile)
     {
@@ -43,10 +48,16 @@ WatchlistStrip::WatchlistStrip(const Stores& stores)
 {
     const QStringList tickers = GenerateSignalConfig::universe();
     auto* freshness = new Label({}, Font::meta.tabular(), Theme::muted);
-    auto* tiles = new LazyList<GenerateText::WatchlistTile, QuoteTile>(
-        {.name = u"Watchlist"_s, .usualHeight = 40, .padding = {20, 0, 20, 0}, .minCardWidth = 164}, {},
-        [] { return new QuoteTile; });
-    setContent(Column{{.padding = {0, 12, 0, 8}},
+    auto* tiles = new LazyList<GenerateText::WatchlistTile, QuoteTile>({.name = u"Watchlist"_s,
+                                                                        .usualHeight = tileHeight,
+                                                                        .spacing = tileSpacing,
+                                                                        .padding = {20, 0, 20, 0},
+                                                                        .minCardWidth = 164},
+                                                                       {}, [] { return new QuoteTile; });
+    m_tiles = tiles;
+    // Before it is laid out, so that it is not given a share of the spare height.
+    setLines(2);
+    setContent(Column{{.padding = {0, 10}},
                       Row{{.padding = {20, 0}},
                           new Label(u"Watchlist · live"_s, Font::meta.medium(), Theme::muted),
                           new Label(qformat("({} tickers · top of strip = biggest movers)", tickers.size()),
@@ -64,6 +75,11 @@ WatchlistStrip::WatchlistStrip(const Stores& stores)
         freshness->setText(GenerateText::freshness(stores.generator.watchlistRefreshedAt(), stores.clock.now(),
                                                    stores.tasty.isSignedIn()));
     });
+}
+
+void WatchlistStrip::setLines(int lines)
+{
+    withHeight(lines * (tileHeight + tileSpacing) - tileSpacing, m_tiles);
 }
 
 } // namespace corvantine

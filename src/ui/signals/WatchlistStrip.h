@@ -13,6 +13,12 @@ class WatchlistStrip : public Pane
 
 public:
     explicit WatchlistStrip(const Stores& stores);
+
+    /// How many whole lines of tiles show. The others are scrolled to.
+    void setLines(int lines);
+
+private:
+    LazyListView* m_tiles = nullptr;
 };
 
 } // namespace corvantine

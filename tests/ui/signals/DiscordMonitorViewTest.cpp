@@ -4,7 +4,9 @@
 #include "core/Json.h"
 #include "core/Text.h"
 #include "discord/DiscordMonitor.h"
+#include "scanner/GenerateSignalConfig.h"
 #include "trading/LiveOrderExecutor.h"
+#include "trading/PaperAccount.h"
 #include "trading/TradingGate.h"
 #include "ui/signals/DetectedSignalCard.h"
 
@@ -171,6 +173,31 @@ TEST_F(MonitorPage, AgesTheSupervisorChipBetweenItsChecks)
     ui->click("Autonomous");
     clock.advance(12s);
     EXPECT_TRUE(ui->shows("SUPERVISOR OK 12s"));
+}
+
+TEST_F(MonitorPage, FitsBothLogsOpenAndFullIntoTheSmallestWindow)
+{
+    QList<LiveOrderExecutor::LogEntry> orders;
+    while (orders.size() < LiveOrderExecutor::maxLogEntries) {
+        orders.append({QUuid::createUuid(), clock.now(), u"DRY RUN"_s, u"SELL"_s, u"GOOGL 251219C00600000"_s, 12, 11.5,
+                       false, u"The broker refused it. "_s.repeated(1 + orders.size() % 2 * 8)});
+    }
+    restart([&] { writeFile(LiveOrderExecutor::logFileName, Json::encode(orders)); });
+    signIn();
+    stores().account.set(&PaperAccount::Values::startingBalance, 1'000'000);
+    monitor().set(&MonitorPrefs::channelIds, StandInWorld::alertChannel);
+    monitor().set(&MonitorPrefs::autoBuyEnabled, true);
+    monitor().set(&MonitorPrefs::autoBuyMinConfidence, 0);
+    for (const QString& ticker : GenerateSignalConfig::watchlist().first(12))
+        monitor().ingestPasted(qformat("BTO ${} calls", ticker));
+    clock.advance(5s);
+    open();
+
+    ui->click("Risk gate log");
+    ui->click("Tastytrade order log");
+    EXPECT_TRUE(ui->shows("300 orders · 300 failed · mode OFF"));
+    EXPECT_TRUE(ui->shows("PASS"));
+    expectTidyAtBothSizes(u"monitor-logs"_s);
 }
 
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
