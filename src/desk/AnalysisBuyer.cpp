@@ -42,7 +42,7 @@ std::optional<RawChain::Expiration> AnalysisBuyer::fallbackExpiration(const RawC
     return best == chain.expirations.end() ? std::nullopt : std::optional(*best);
 }
 
-bool AnalysisBuyer::canBuy(const TickerAnalysis& analysis)
+bool AnalysisBuyer::canPaperBuy(const TickerAnalysis& analysis)
 {
     if (analysis.direction == SignalDirection::none)
         return false;

@@ -32,7 +32,7 @@ public:
     /// The one nearest a week of those 1 to 30 days out, or else the chain's first.
     static std::optional<RawChain::Expiration> fallbackExpiration(const RawChain& chain);
     /// Whether there is a thesis, and a fully priced contract or else a spot price to pick one by.
-    static bool canBuy(const TickerAnalysis& analysis);
+    static bool canPaperBuy(const TickerAnalysis& analysis);
 
     /// Buys the analysis's contract, or else the one at the money, and gives a line that says what was bought. After an
     /// Error the book is as it was.

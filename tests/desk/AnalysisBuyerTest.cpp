@@ -68,7 +68,7 @@ TEST_F(AnalysisBuyerTest, EachRefusalSaysWhyAndLeavesTheBookAlone)
     analysis.quote.reset();
     EXPECT_THAT(refusal(), HasText("No live spot price"));
     analysis.contract = {.expiration = u"2025-11-21"_s, .strike = 250, .bid = 1, .ask = 1, .mid = qInf()};
-    EXPECT_FALSE(AnalysisBuyer::canBuy(analysis));
+    EXPECT_FALSE(AnalysisBuyer::canPaperBuy(analysis));
     EXPECT_THAT(refusal(), HasText("Contract missing mid at commit time"));
     EXPECT_TRUE(stores().positions.positions().isEmpty());
 }

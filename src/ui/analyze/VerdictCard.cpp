@@ -151,7 +151,7 @@ void VerdictCard::displayActions(const TickerAnalysis& analysis)
     else
         m_buy->set(u"Paper Buy"_s, Icon::cartPlus);
     m_buy->setVisible(analysis.direction != SignalDirection::none);
-    m_buy->setEnabled(signedIn && !buying && AnalysisBuyer::canBuy(analysis));
+    m_buy->setEnabled(signedIn && !buying && AnalysisBuyer::canPaperBuy(analysis));
     m_buy->setToolTip(AnalyzeText::paperBuyHelp(analysis, signedIn));
 
     listRemarks(*m_outcomes,

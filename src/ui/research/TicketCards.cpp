@@ -86,7 +86,7 @@ QWidget* actionHeader(const ParsedSignal& signal)
     return new Card({.fill = tint.faded(0.16), .padding = 16}, Column{title, chips});
 }
 
-LayoutItem contractRows(const OptionsContract& contract)
+LayoutItem contractCard(const OptionsContract& contract)
 {
     return Column{prose(contract.description.value_or(QString()), Theme::text, Font::label),
                   Gap{contract.description ? 4 : 0},
@@ -111,14 +111,14 @@ LayoutItem greekCell(const QString& label, std::optional<double> value, int deci
                             Theme::text, centred)};
 }
 
-LayoutItem greekCells(const GreeksSnapshot& greeks)
+LayoutItem greeksCard(const GreeksSnapshot& greeks)
 {
     return Grid{{.columns = 5, .spacing = 0},       greekCell(u"Δ"_s, greeks.delta, 2),
                 greekCell(u"Γ"_s, greeks.gamma, 3), greekCell(u"Θ"_s, greeks.theta, 2),
                 greekCell(u"V"_s, greeks.vega, 2),  greekCell(u"IVR"_s, greeks.ivRank, 0)};
 }
 
-LayoutItem executionRows(const ExecutionPlan& plan)
+LayoutItem executionCard(const ExecutionPlan& plan)
 {
     return Column{wrapKV(u"Entry"_s, plan.entryTrigger), dollarRow(u"Limit"_s, plan.limitPrice, Theme::secondary),
                   wrapKV(u"Stop"_s, plan.stop),          wrapKV(u"T1"_s, plan.target1),
@@ -136,7 +136,7 @@ QWidget* agentRow(const QString& name, const AgentPanel& panel)
     return new Card({Theme::black(0.18), Theme::white(0.05), 8, 8}, lines);
 }
 
-LayoutItem agentRows(const ParsedSignal& signal)
+LayoutItem agentsCard(const ParsedSignal& signal)
 {
     return Column{{.spacing = 12},
                   agentRow(u"Market Analyst"_s, signal.analyst),
@@ -152,7 +152,7 @@ LayoutItem scoreRow(const QString& title, const std::optional<ScoreLine>& line)
     return line ? badgedRow(line->verdict, heading, prose(line->reason, Theme::secondary)) : badgedRow({}, heading);
 }
 
-LayoutItem scoreRows(const ParsedSignal& signal)
+LayoutItem scorecardCard(const ParsedSignal& signal)
 {
     return Column{scoreRow(u"Trend & Momentum"_s, signal.trendScore), scoreRow(u"IV / Vol Regime"_s, signal.ivScore),
                   scoreRow(u"Liquidity"_s, signal.liquidityScore), scoreRow(u"Catalysts"_s, signal.catalystScore),
@@ -209,11 +209,11 @@ LayoutItem ticketCards(const ParsedSignal& signal)
 {
     return Column{{.spacing = 12},
                   actionHeader(signal),
-                  cardShell(u"CONTRACT"_s, contractRows(signal.contract)),
-                  cardShell(u"GREEKS"_s, greekCells(signal.greeks)),
-                  cardShell(u"EXECUTION PLAN"_s, executionRows(signal.plan)),
-                  cardShell(u"AGENT TEAM"_s, agentRows(signal)),
-                  cardShell(u"SCORECARD"_s, scoreRows(signal)),
+                  cardShell(u"CONTRACT"_s, contractCard(signal.contract)),
+                  cardShell(u"GREEKS"_s, greeksCard(signal.greeks)),
+                  cardShell(u"EXECUTION PLAN"_s, executionCard(signal.plan)),
+                  cardShell(u"AGENT TEAM"_s, agentsCard(signal)),
+                  cardShell(u"SCORECARD"_s, scorecardCard(signal)),
                   exitTriggersCard(signal.exitTriggers),
                   levelsCard(signal.levels),
                   newsCard(signal.news),
