@@ -1,5 +1,6 @@
 #include "core/Keychain.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace corvantine {
@@ -26,6 +27,9 @@ Outcome Keychain::update(const Entries& changes)
         else
             entries.insert(key, value);
     }
+    // Removing from nothing must not make an empty file, which would be synced as an empty vault.
+    if (entries.isEmpty() && !QFileInfo::exists(m_storage.path(fileName)))
+        return Outcome::success();
     return save(entries);
 }
 

@@ -51,7 +51,8 @@ Outcome makeFolder(const QString& path)
         return Outcome::success();
     if (Outcome parent = makeFolder(folder.absolutePath()); !parent)
         return parent;
-    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0)
+    // Another thread may have made it in the meantime.
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && !(errno == EEXIST && QFileInfo(path).isDir()))
         return systemFailure("create the folder", path);
     return Outcome::success();
 }

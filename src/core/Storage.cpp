@@ -31,7 +31,8 @@ bool Storage::loadWith(const QString& name, const std::function<bool(const QByte
 {
     const auto bytes = read(name);
     const bool loaded = bytes && accept(*bytes);
-    if (loaded || setAside(name))
+    // A file that would not open may be sound, and open the next time: it is moved only when a write needs its place.
+    if (loaded || (bytes ? setAside(name) : !QFileInfo::exists(path(name))))
         m_protected.remove(name);
     else
         m_protected.insert(name);

@@ -1,5 +1,7 @@
 #include "support/Rig.h"
 
+#include <sys/resource.h>
+
 namespace corvantine {
 namespace {
 
@@ -24,6 +26,27 @@ TEST_F(StorageTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn)
     }
     EXPECT_EQ(readFile(name + u".unreadable-1"_s), "[1,");
     EXPECT_EQ(readFile(name + u".unreadable-2"_s), "[\"two\"]");
+}
+
+TEST_F(StorageTest, AFileThatWillNotOpenStaysInPlaceUntilAWriteNeedsIt)
+{
+    const auto loadWithoutDescriptors = [this] {
+        rlimit usual{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &usual), 0);
+        const rlimit none{0, usual.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        const bool loaded = storage.load<QList<int>>(name).has_value();
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &usual), 0);
+        EXPECT_FALSE(loaded);
+    };
+    writeFile(name, "[1]");
+    ASSERT_TRUE(storage.load<QList<int>>(name));
+    loadWithoutDescriptors();
+    EXPECT_EQ(storage.load<QList<int>>(name), QList{1});
+
+    loadWithoutDescriptors();
+    ASSERT_TRUE(storage.save(name, QList{2}));
+    EXPECT_EQ(readFile(name + u".unreadable-1"_s), "[1]");
 }
 
 TEST_F(StorageTest, AFailedSaveIsReportedAndLeavesTheOldFile)
@@ -62,6 +85,8 @@ TEST_F(StorageTest, MissingOrUnreadableCredentialsGiveNoVault)
     writeFile(Keychain::fileName, R"({"a":"1","b":2})");
     EXPECT_FALSE(keychain.syncableJSON());
     EXPECT_FALSE(keychain.get(u"a"_s));
+    ASSERT_TRUE(keychain.set(u"a"_s, std::nullopt));
+    EXPECT_FALSE(keychain.syncableJSON());
     EXPECT_EQ(readFile(Keychain::fileName + u".unreadable-1"_s), R"({"a":"1","b":2})");
 }
 
