@@ -11,6 +11,7 @@ namespace {
 constexpr qsizetype waveSize = 8;
 constexpr Duration quietWindow = 2s;
 constexpr Duration wavePause = 300ms;
+const QString neverAuthorized = u"DXLink did not authorize the quote token."_s;
 
 QJsonArray dailySeries(const QStringList& symbols, QJsonObject series = {})
 {
@@ -61,7 +62,11 @@ void HistoricalCandlesFetcher::handle(const DXLink::Frame& frame)
     using enum DXLink::Frame::Type;
     if (frame.authorizes() && !m_channelOpen) {
         m_authorized = true;
+        m_lastServerError.reset();
         m_link.requestChannel(DXLink::candleChannel);
+    } else if (frame.type == authState && !m_authorized) {
+        // The server says UNAUTHORIZED as a matter of course, so this stands only until AUTHORIZED follows.
+        m_lastServerError = neverAuthorized;
     } else if (frame.type == channelOpened && frame.channel == DXLink::candleChannel && !m_channelOpen) {
         m_channelOpen = true;
         m_link.setUpFeed(DXLink::candleChannel);
@@ -97,12 +102,14 @@ void HistoricalCandlesFetcher::handleFeed(const QList<QJsonObject>& events)
 
 void HistoricalCandlesFetcher::handleConnectionFailure(const QString& reason)
 {
-    m_lastServerError = reason;
+    // A refused token leaves both sides silent, and the server then hangs up with a word about keep-alives.
+    const bool refused = !m_authorized && m_lastServerError;
+    m_lastServerError = refused ? neverAuthorized + u' ' + reason : reason;
     if (std::ranges::any_of(std::as_const(m_bars), [](const auto& bars) { return !bars.isEmpty(); })) {
         finish();
     } else {
         stop();
-        m_result.reject(Error(reason));
+        m_result.reject(Error(*m_lastServerError));
     }
 }
 
@@ -143,7 +150,7 @@ void HistoricalCandlesFetcher::finish()
 {
     stop();
     if (!m_authorized && !m_lastServerError)
-        m_lastServerError = u"DXLink did not authorize the quote token."_s;
+        m_lastServerError = neverAuthorized;
     DailyBars result;
     for (const auto& [symbol, bars] : m_bars.asKeyValueRange())
         result.insert(symbol, bars.values());

@@ -7,7 +7,7 @@
 
 namespace corvantine {
 
-/// What one pass of a price poll brought back, by symbol. Every five-second poll is a Poller that fetches one.
+/// What one pass of a price poll brought back, by symbol.
 struct PriceBoard {
     QHash<QString, EquityQuote> quotes;
     QHash<QString, OptionContract> contracts;

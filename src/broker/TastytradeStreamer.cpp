@@ -118,7 +118,7 @@ void TastytradeStreamer::handleFeedData(const QList<QJsonObject>& events)
 
 void TastytradeStreamer::handleConnectionLost(const QString& reason)
 {
-    m_log.write(u"⚠ connection lost: "_s + u"read failed: "_s + reason);
+    m_log.write(u"⚠ connection lost: read failed: "_s + reason);
     disconnect();
     Q_EMIT connectionLost();
 }

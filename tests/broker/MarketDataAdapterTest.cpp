@@ -95,6 +95,9 @@ TEST_F(MarketDataAdapterTest, AFetchThatWasNeverAuthorizedSaysSo)
     broker.setStreamer(dxlink.url(), u"expired"_s);
     EXPECT_TRUE(await(fetch(1, 25s))[u"S0"_s].isEmpty());
     EXPECT_EQ(adapter.lastDailyBarsError(), u"DXLink did not authorize the quote token."_s);
+
+    // The feed hangs up before a deadline this long.
+    EXPECT_THAT(failureOf(fetch(1, 90s)), HasText("DXLink did not authorize the quote token."));
 }
 
 TEST_F(MarketDataAdapterTest, NoBarsAreFetchedWithoutSymbolsOrASession)
