@@ -1,7 +1,6 @@
 #include "analysis/TickerAnalyzer.h"
 
 #include "analysis/ScannerSettings.h"
-#include "broker/PriceBoard.h"
 #include "broker/TastytradeAPI.h"
 #include "broker/TastytradeStore.h"
 #include "core/Dates.h"
@@ -155,7 +154,7 @@ Task<std::optional<OptionContract>> TickerAnalyzer::pickBestContract(SignalDirec
     const QStringList symbols =
         symbolsNearSpot(expirationsWithin(chain, limits.minDTE, limits.maxDTE), direction, spot);
     const auto contracts = keyedBySymbol(co_await m_api.getOptionMarketData(symbols));
-    const Pick pick = pickWithDiagnostic(direction, spot, chain, contracts, limits);
+    const Pick pick = pickWithDiagnostic(direction, spot, chain, contracts, standardConstraints(m_settings));
     if (const auto* candidate = std::get_if<Candidate>(&pick))
         co_return candidate->contract;
     co_return std::nullopt;
@@ -178,8 +177,12 @@ Task<> TickerAnalyzer::pollLive(QString symbol, OptionContract analyzed, CancelT
 {
     LivePriceSnapshot snapshot = m_livePrice.value_or(LivePriceSnapshot());
     try {
-        const PriceBoard board = co_await PriceBoard::fetch(m_api, {symbol}, {analyzed.symbol});
-        snapshot = board.snapshot(symbol, analyzed.symbol, analyzed.mid, m_clock.now());
+        // One symbol each, so the first row is the answer however the broker spells it.
+        const auto quoting = m_api.getEquityQuotes({symbol});
+        const auto pricing = m_api.getOptionMarketData({analyzed.symbol});
+        const auto quote = firstOf(co_await quoting);
+        const auto contract = firstOf(co_await pricing);
+        snapshot = LivePriceSnapshot::of(quote, contract, analyzed.mid, m_clock.now());
     } catch (const Error& failure) {
         snapshot.refreshedAt = m_clock.now();
         snapshot.error = failure.message();

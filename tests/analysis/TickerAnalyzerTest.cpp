@@ -138,6 +138,11 @@ TEST_F(TickerAnalyzerTest, ThePollFollowsTheContractThroughAFailureUntilItIsStop
     EXPECT_FALSE(analyzer.livePrice()->error);
     EXPECT_EQ(analyzer.livePrice()->pnlDollarsPerContract, 25);
 
+    broker.script({.target = u"equity="_s,
+                   .reply = StandInServer::Reply{.body = R"({"data":{"items":[{"symbol":"AAPL.O","last":"99"}]}})"}});
+    clock.advance(5s);
+    EXPECT_EQ(analyzer.livePrice()->underlyingLast, 99);
+
     analyzer.stopLivePolling();
     broker.setOption(call.symbol, 2, 3);
     clock.advance(20s);
