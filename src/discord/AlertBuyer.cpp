@@ -9,6 +9,7 @@
 #include "trading/LiveOrderExecutor.h"
 #include "trading/PaperAccount.h"
 #include "trading/PaperPositions.h"
+#include "trading/PriceSteps.h"
 #include "trading/TradingGate.h"
 
 #include <algorithm>
@@ -59,9 +60,11 @@ Task<AlertBuyer::Result> AlertBuyer::topUp(DetectedSignal alert, int earlierConf
     return conclude(alert.id, addTo(alert, earlierConfidence));
 }
 
-void AlertBuyer::noteExit(const ParsedExit& exit, const std::optional<QString>& messageId)
+void AlertBuyer::noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt)
 {
     for (Buy& buy : m_buys) {
+        if (postedAt && *postedAt < buy.alert.timestamp)
+            continue;
         if (exit.ticker == buy.alert.ticker && exit.direction.value_or(buy.alert.direction) == buy.alert.direction)
             buy.exits.append({exit, messageId});
     }
@@ -105,7 +108,7 @@ Task<AlertBuyer::Result> AlertBuyer::open(DetectedSignal alert)
 
     PaperBuy buy = copyOf(alert, contract, m_prefs.autoBuyEnabled);
     const bool ordered = m_services.executor.isActive();
-    buy.entryPrice = ordered ? AlertContract::limitFor(*contract.ask) : paperPrice(contract);
+    buy.entryPrice = ordered ? PriceSteps::buyLimit(*contract.ask) : paperPrice(contract);
     buy.quantity = ordered ? m_services.executor.quantityForLimit(buy.entryPrice)
                            : withinCash(paperSize(alert.confidence, buy.entryPrice), buy.entryPrice);
     if (buy.quantity < 1) {

@@ -29,8 +29,9 @@ public:
     Task<Result> buy(DetectedSignal alert, bool manual);
     /// Adds to the paper position of a bought alert what its tier earns over that of `earlierConfidence`.
     Task<Result> topUp(DetectedSignal alert, int earlierConfidence);
-    /// An exit that overtakes a buy stops it or, once the order is out, is applied to the fill.
-    void noteExit(const ParsedExit& exit, const std::optional<QString>& messageId);
+    /// An exit that overtakes a buy stops it or, once the order is out, is applied to the fill. A caught-up exit
+    /// gives the time it was posted, and leaves younger alerts alone.
+    void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
 
     ContractDedupe& dedupe() { return m_dedupe; }
 
@@ -45,7 +46,7 @@ private:
         QStringList claims;
         /// While the order is with the broker: what it would add to the book.
         std::optional<PaperPosition> ordered;
-        QList<std::pair<ParsedExit, std::optional<QString>>> exits;
+        QList<std::pair<ParsedExit, QString>> exits;
     };
 
     Task<Result> open(DetectedSignal alert);

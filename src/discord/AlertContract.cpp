@@ -55,10 +55,4 @@ QString choose(const DetectedSignal& alert, const RawChain& chain, std::optional
     return *symbol;
 }
 
-double limitFor(double ask)
-{
-    const double stepCents = ask < 3 ? 1 : 5;
-    return std::ceil(ask * 100 / stepCents - 1e-6) * stepCents / 100;
-}
-
 } // namespace corvantine::AlertContract

@@ -10,7 +10,4 @@ namespace corvantine::AlertContract {
 /// open. One that it names is never replaced: throws Error when it is not listed.
 QString choose(const DetectedSignal& alert, const RawChain& chain, std::optional<double> spot, QDate today);
 
-/// The ask, raised to the broker's price step: a cent below $3, five cents from there.
-double limitFor(double ask);
-
 } // namespace corvantine::AlertContract

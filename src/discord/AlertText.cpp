@@ -3,6 +3,7 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -14,17 +15,17 @@ using AlertToken = AlertText::Token;
 
 constexpr qsizetype longestMessage = 4000;
 
-const WordSet doubtWords(u"not no never nope dont didnt wont cant isnt wasnt arent havent shouldnt wouldnt couldnt "
+const WordSet doubtWords(u"? not no never nope dont didnt wont cant isnt wasnt arent havent shouldnt wouldnt couldnt "
                          "cancel cancelled canceled ignore avoid paper "
                          "if when unless until till once will ill would could should shoulda might may maybe probably "
                          "gonna going wanna want plan planning thinking considering looking watch watching watchlist "
                          "eyeing wait waiting ready soon later almost wish hope hoping yesterday ago "
-                         "who why what how anyone anybody "
+                         "who why what how anyone anybody jk kidding test testing example recap breaking "
                          "sto btc short shorting shorted spread spreads covered csp straddle strangle condor");
 
 /// Words that add nothing to what an alert says.
 const WordSet fillingWords(u"@ i im ive we am have just ok okay alright guys all a an the my our of on at for to with "
-                           "and here x contract contracts con cons position pos option options alert");
+                           "and here x contract contracts con cons position pos option options alert ticker symbol");
 
 /// Tickers that are also everyday words count only in capitals.
 const WordSet everydayWords(u"arm cost hood snow coin dis net shop now low key well run see fast team app cat gap");
@@ -33,11 +34,12 @@ const WordSet alertVocabulary(u"i a c p x in on at all out bto stc sl tp pt buy 
 
 QString withoutMarkup(QString message)
 {
-    // Quoted lines, links, mentions, custom emoji and the customary disclaimer.
+    // Quoted lines, links, mentions, custom emoji and the customary warnings, whose "not" negates no trade.
     static const QRegularExpression markup(
-        uR"(^>>> [\s\S]*|^> .*|https?://\S+|<[@#][!&]?\d+>|<a?:\w+:\d+>|@everyone|@here|not financial advice)"_s,
+        uR"(^>>> [\s\S]*|^> .*|https?://\S+|<[@#][!&]?\d+>|<a?:\w+:\d+>|@everyone|@here|)"
+        R"(not (?:financial )?advice|(?:don'?t|do not) chase)"_s,
         QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    return message.replace(markup, u" "_s).replace(u'’', u'\'');
+    return message.replace(u'’', u'\'').replace(markup, u" "_s).replace(u'？', u'?').replace(u'❓', u'?');
 }
 
 AlertToken wordToken(QString written, const TickerSet& knownTickers)
@@ -104,16 +106,18 @@ std::optional<SignalDirection> AlertText::Token::side() const
 
 AlertText::AlertText(const QString& message, const TickerSet& knownTickers)
 {
-    if (message.size() > longestMessage)
+    if (message.size() > longestMessage || message.contains(u"~~"))
         return;
-    const QString text = withoutMarkup(message);
-    m_questionedOrStruck = text.contains(u'?') || text.contains(u'？') || text.contains(u'❓') || text.contains(u"~~");
+    const QString text = withoutMarkup(message).trimmed();
+    // "-5 AAPL 300c" is a broker's way to write a short sale.
+    if (text.size() > 1 && text[0] == u'-' && text[1].isDigit())
+        append({.text = u"short"_s});
 
     static const QRegularExpression piece(uR"((?<year>\d{4})-(?<month>\d\d)-(?<day>\d\d))"
                                           R"(|(?<date>\d++/\d++(?:/\d++)?))"
                                           R"(|(?<dollar>\$)?(?<digits>\d++(?:,\d{3})*+(?:\.\d++)?|\.\d++))"
                                           R"((?<unit>%|\p{L}*+))"
-                                          R"(|(?<word>\$?\p{L}++(?:'\p{L}++)?|@))"
+                                          R"(|(?<word>\$?\p{L}++(?:'\p{L}++)?|[@?]))"
                                           R"(|[\n.,;!\x{2013}\x{2014}]|\s-\s)"_s);
     int clause = 0;
     for (const QRegularExpressionMatch& match : piece.globalMatch(text)) {
@@ -131,14 +135,24 @@ AlertText::AlertText(const QString& message, const TickerSet& knownTickers)
             continue;
         }
         token.clause = clause;
+        clause += token.text == u"?" ? 1 : 0;
         append(std::move(token));
     }
 }
 
-/// Joins what is written in two pieces: "Nov 21", "x5", "190 calls", "5 contracts", "0 dte".
+AlertText::AlertText(QList<Token> tokens)
+    : m_tokens(std::move(tokens))
+{}
+
+/// Joins what is written in two pieces: "Nov 21", "x5", "190 calls", "5 contracts", "0 dte", "strike 190", "picked up".
 void AlertText::append(Token token)
 {
-    static const WordSet units(u"c p call calls put puts contract contracts con cons dte");
+    static const WordSet units(u"c p call calls put puts contract contracts con cons dte strike");
+    static const QHash<QString, QString> idioms{{u"picked up"_s, u"bought"_s},
+                                                {u"picking up"_s, u"buying"_s},
+                                                {u"high risk"_s, u"risky"_s},
+                                                {u"day trade"_s, u"trade"_s},
+                                                {u"took out"_s, u"broke"_s}};
     static const WordSet dayEndings(u" st nd rd th");
     const qsizetype last = m_tokens.size() - 1;
     if (last < 0 || m_tokens[last].clause != token.clause) {
@@ -153,10 +167,11 @@ void AlertText::append(Token token)
     if (month > 0 && isBareNumber && token.value <= 31 && dayEndings.contains(token.text)) {
         previous.kind = Token::Kind::date;
         previous.text = qformat("{}/{}", month, token.value);
-    } else if (wordAt(last) == u"x" && isBareNumber && token.text.isEmpty()) {
-        previous = {.kind = Token::Kind::number, .text = u"x"_s, .value = token.value, .clause = token.clause};
-    } else if (previous.kind == Token::Kind::number && previous.text.isEmpty() && wordAt(last - 1) != u"@" && isWord
-               && units.contains(token.text)) {
+    } else if (token.isNumber() && ((wordAt(last) == u"x" && isBareNumber) || wordAt(last) == u"strike")) {
+        previous = {.kind = Token::Kind::number, .text = previous.text, .value = token.value, .clause = token.clause};
+    } else if (const auto idiom = idioms.constFind(wordAt(last) + u' ' + token.text); idiom != idioms.cend()) {
+        previous.text = *idiom;
+    } else if (previous.isNumber() && wordAt(last - 1) != u"@" && isWord && units.contains(token.text)) {
         previous.text = token.text;
     } else {
         m_tokens.append(std::move(token));
@@ -174,6 +189,29 @@ bool AlertText::hasAnyOf(const WordSet& words) const
     return std::ranges::any_of(m_tokens, [&words](const Token& token) {
         return token.kind == Token::Kind::word && words.contains(token.text);
     });
+}
+
+AlertText AlertText::part(qsizetype begin, qsizetype end) const
+{
+    return AlertText(m_tokens.mid(begin, end - begin));
+}
+
+AlertText AlertText::upTo(const WordSet& words) const
+{
+    qsizetype end = 0;
+    while (end < size() && !words.contains(wordAt(end)))
+        ++end;
+    return part(0, end);
+}
+
+qsizetype AlertText::clauseBegin(qsizetype index) const
+{
+    return std::ranges::lower_bound(m_tokens, m_tokens[index].clause, {}, &Token::clause) - m_tokens.begin();
+}
+
+qsizetype AlertText::clauseEnd(qsizetype index) const
+{
+    return std::ranges::upper_bound(m_tokens, m_tokens[index].clause, {}, &Token::clause) - m_tokens.begin();
 }
 
 std::optional<qsizetype> AlertText::tickerIndex() const
@@ -200,13 +238,23 @@ QList<SignalDirection> AlertText::sides() const
     return sides;
 }
 
+std::optional<double> AlertText::firstStrike() const
+{
+    const auto found = std::ranges::find_if(m_tokens, &Token::isStrike);
+    return found == m_tokens.end() ? std::nullopt : std::optional(found->value);
+}
+
 std::optional<qsizetype> AlertText::premiumIndex() const
 {
+    static const WordSet labels(u"at avg average price premium entry fill filled");
     static const WordSet otherPrices(u"stop loss sl target targets tp pt");
+    // After a mere word may as well stand the stock's price, which only a strike tells from a premium.
+    const double largestLabelled = firstStrike().value_or(0) / 4;
     for (qsizetype index = 1; index < m_tokens.size(); ++index) {
         const Token& token = m_tokens[index];
-        if (token.kind == Token::Kind::number && token.text.isEmpty() && token.value > 0 && wordAt(index - 1) == u"@"
-            && !otherPrices.contains(wordAt(index - 2)))
+        const QString label = wordAt(index - 1);
+        if (token.isNumber() && token.value > 0 && !otherPrices.contains(wordAt(index - 2))
+            && (label == u"@" || (labels.contains(label) && token.value < largestLabelled)))
             return index;
     }
     return std::nullopt;
@@ -215,19 +263,18 @@ std::optional<qsizetype> AlertText::premiumIndex() const
 bool AlertText::isDoubtful() const
 {
     static const WordSet selling(u"sell sold selling");
-    for (qsizetype index = 0; index < m_tokens.size(); ++index) {
-        if (wordAt(index) == u"to" && wordAt(index + 1) == u"open" && hasAnyOf(selling))
+    const bool sells = hasAnyOf(selling);
+    for (qsizetype index = 0; sells && index < m_tokens.size(); ++index) {
+        if (wordAt(index) == u"to" && wordAt(index + 1) == u"open")
             return true;
     }
-    return m_questionedOrStruck || hasAnyOf(doubtWords);
+    return hasAnyOf(doubtWords);
 }
 
-bool AlertText::isPlainClause(qsizetype index, const WordSet& allowed, Reach reach) const
+bool AlertText::isPlain(const WordSet& allowed) const
 {
-    const auto inReach = m_tokens.first(reach == Reach::before ? index : m_tokens.size());
-    return std::ranges::all_of(inReach, [&](const Token& token) {
-        return token.clause != m_tokens[index].clause || token.kind != Token::Kind::word
-               || fillingWords.contains(token.text) || allowed.contains(token.text);
+    return std::ranges::all_of(m_tokens, [&allowed](const Token& token) {
+        return token.kind != Token::Kind::word || fillingWords.contains(token.text) || allowed.contains(token.text);
     });
 }
 

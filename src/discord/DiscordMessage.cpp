@@ -8,10 +8,19 @@
 namespace corvantine {
 namespace {
 
-QString textOfEmbeds(const QJsonArray& embeds)
+/// What Discord shows of a linked page is not the author's word.
+bool isLinkPreview(const QJsonValue& embed, const QString& content)
+{
+    const QString url = embed[u"url"].toString();
+    return embed[u"type"].toString(u"rich"_s) != u"rich" || (!url.isEmpty() && content.contains(u"://"));
+}
+
+QString textOfEmbeds(const QJsonArray& embeds, const QString& content)
 {
     QStringList lines;
     for (const QJsonValue embed : embeds) {
+        if (isLinkPreview(embed, content))
+            continue;
         lines << embed[u"title"].toString() << embed[u"description"].toString();
         for (const QJsonValue field : embed[u"fields"].toArray())
             lines << (field[u"name"].toString() + u' ' + field[u"value"].toString()).trimmed();
@@ -31,7 +40,7 @@ std::optional<DiscordMessage> DiscordMessage::fromJson(const QJsonObject& object
         .authorId = author[u"id"].toString(),
         .authorName = author[u"username"].toString(),
         .content = object[u"content"].toString(),
-        .embedText = textOfEmbeds(object[u"embeds"].toArray()),
+        .embedText = textOfEmbeds(object[u"embeds"].toArray(), object[u"content"].toString()),
         .timestamp = Dates::parseIso(object[u"timestamp"].toString(), Dates::Fraction::allowed),
     };
     if (!DiscordApi::isId(message.id) || !DiscordApi::isId(message.channelId))

@@ -20,7 +20,8 @@ struct DiscordMessage {
     /// The account's user name, never a nickname.
     QString authorName;
     QString content;
-    /// The titles, descriptions and fields of its embeds, one a line. Alert services often write only there.
+    /// The titles, descriptions and fields of its embeds, one a line, without link previews. Alert services often
+    /// write only there.
     QString embedText;
     std::optional<QDateTime> timestamp;
 

@@ -136,8 +136,10 @@ bool DiscordMonitor::replay(const DiscordMessage& message, bool lastAttempt)
     const auto prices = m_services.positions.priceStatus();
     if (!lastAttempt && prices != PaperPositions::PriceStatus::live && prices != PaperPositions::PriceStatus::idle)
         return false;
-    if (markHandled(message.id))
+    if (markHandled(message.id)) {
+        m_buyer.noteExit(*exit, message.id, message.timestamp);
         m_services.positions.handleDiscordExit(*exit, false, message.id, message.timestamp);
+    }
     return true;
 }
 

@@ -29,21 +29,21 @@ namespace DiscordSignalParser {
 std::optional<ParsedEntry> parse(const QString& message, const TickerSet& knownTickers, QDate today);
 
 /// Whether a message names one ticker and holds nothing that rules an entry out, whatever its form.
-bool mayBeEntry(const AlertText& text);
+bool mayBeEntry(const AlertText& message);
 
 struct Figures {
     std::optional<double> strike;
     std::optional<QDate> expiration;
     std::optional<double> premium;
     std::optional<qint64> quantity;
-    /// A number whose meaning is not known, and which might be the strike.
-    bool hasUnreadNumber = false;
+    /// Numbers whose meaning is not known, and which might be the strike or a date.
+    int unreadNumbers = 0;
     /// An expiration without a date, such as "next week".
     bool hasUnreadExpiration = false;
 };
 
 /// Nothing when they contradict each other, or a date does not exist.
-std::optional<Figures> statedFigures(const AlertText& text, QDate today);
+std::optional<Figures> statedFigures(const AlertText& message, QDate today);
 
 } // namespace DiscordSignalParser
 } // namespace corvantine

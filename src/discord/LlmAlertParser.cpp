@@ -62,7 +62,7 @@ bool bearsOut(const AlertText& message, const ParsedEntry& entry, QDate today)
 
     // What the parser's own rules read in the message may be neither contradicted nor dropped.
     const auto stated = DiscordSignalParser::statedFigures(message, today);
-    if (!stated || (stated->strike && stated->strike != entry.strike) || (stated->hasUnreadNumber && !entry.strike))
+    if (!stated || (stated->strike && stated->strike != entry.strike) || (stated->unreadNumbers > 0 && !entry.strike))
         return false;
     if (stated->expiration)
         return stated->expiration == entry.expiration;

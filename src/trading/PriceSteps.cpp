@@ -20,6 +20,11 @@ double wholeCents(double price)
     return std::round(price * 100) / 100;
 }
 
+double raisedTo(double price, double step)
+{
+    return wholeCents(std::ceil(price / step - slack) * step);
+}
+
 double loweredTo(double price, double step)
 {
     const double lowered = wholeCents(step * std::floor(price / step + slack));
@@ -27,6 +32,11 @@ double loweredTo(double price, double step)
 }
 
 } // namespace
+
+double buyLimit(double ask)
+{
+    return raisedTo(ask, ask < coarseFrom ? fineStep : coarseStep);
+}
 
 double saleLimit(std::optional<double> bid, double reference)
 {
@@ -44,7 +54,7 @@ bool wantsCoarserStep(const Error& error, double limit)
 
 double raisedToCoarseStep(double limit)
 {
-    return wholeCents(std::ceil(limit / coarseStep - slack) * coarseStep);
+    return raisedTo(limit, coarseStep);
 }
 
 double loweredToCoarseStep(double limit)

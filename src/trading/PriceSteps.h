@@ -8,6 +8,9 @@
 /// in five cents throughout, which only the broker's refusal tells.
 namespace corvantine::PriceSteps {
 
+/// The ask, raised to its step.
+double buyLimit(double ask);
+
 /// The bid, or without one 90% of `reference`, lowered to its step.
 double saleLimit(std::optional<double> bid, double reference);
 

@@ -1,5 +1,6 @@
 #include "discord/DiscordMonitor.h"
 
+#include "core/PendingWork.h"
 #include "support/Scripts.h"
 #include "support/TradingRig.h"
 
@@ -276,6 +277,52 @@ TEST_F(DiscordMonitorTest, AnExitSeenWhileViewOnlyIsAppliedOnResumeButNotOneFrom
     EXPECT_THAT(book.positions().value(0).closeReason.value_or(QString()), HasText("Missed Discord exit"));
 }
 
+TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutIsAppliedToTheFill)
+{
+    setMode(Mode::live);
+    broker.planNextOrder({.fills = {{.after = 20s}}});
+    post(fullAlert);
+    clock.advance(2s);
+    monitor->disconnect();
+    post("stopped out of SPY");
+    monitor->resumeAfterPause();
+    clock.advance(1min);
+    EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.holding(call580), 0);
+}
+
+TEST_F(DiscordMonitorTest, AnAlertMayStandInAnEmbedButNotInTheLinkPreviewOfOne)
+{
+    const auto postEmbed = [this](const QString& content, const char* embed) {
+        discord.postMessage(channel, content, StandInDiscord::alerter, {Json::decode<QJsonObject>(embed)});
+        ManualClock::settle();
+    };
+    postEmbed({}, R"({"type":"rich","title":"New trade alert","fields":[{"name":"Ticker","value":"$SPY"},
+        {"name":"Type","value":"Call"},{"name":"Strike","value":"580"},{"name":"Expiry","value":"11/21"},
+        {"name":"Entry","value":"0.25"},{"name":"Stop","value":"0.10"}]})");
+    EXPECT_EQ(newest().contractSymbol, call580);
+    EXPECT_EQ(newest().alertPremium, 0.25);
+
+    postEmbed(u"https://x.example/1"_s, R"({"type":"rich","url":"https://x.example/1","description":"sold SPY"})");
+    postEmbed({}, R"({"type":"article","title":"sold SPY"})");
+    EXPECT_EQ(held(), 8);
+    postEmbed({}, R"({"title":"SELL","description":"SPY 580c @ 0.30"})");
+    EXPECT_EQ(held(), 0);
+}
+
+TEST_F(DiscordMonitorTest, AMessageThatIsDeliveredTwiceIsHandledOnce)
+{
+    const QJsonObject exit{
+        {u"id"_s, u"7"_s}, {u"channel_id"_s, channel}, {u"guild_id"_s, u"1"_s}, {u"content"_s, u"sold SPY"_s}};
+    for (const qint64 left : {0, 2}) {
+        buy(spyCall(2, 1.0));
+        discord.gateway().deliver(exit);
+        ManualClock::settle();
+        EXPECT_EQ(book.openPositions().size() * 2, left);
+    }
+    EXPECT_EQ(monitor->messagesParsed(), 1);
+}
+
 TEST_F(DiscordMonitorTest, ACatchUpThatKeepsFailingSaysSo)
 {
     discord.clearRequests();
@@ -349,6 +396,22 @@ TEST_F(DiscordMonitorTest, TheFallbackAsksCodexThenClaudeAndItsAnswerPassesTheSa
     writeScript(home.filePath(u"bin/claude"_s), "exit 2");
     post(odd);
     EXPECT_THAT(error(), HasText("`claude` exited with status 2"));
+}
+
+TEST_F(DiscordMonitorTest, AFallbackThatHangsIsEndedAtItsTimeOut)
+{
+    writeScript(home.filePath(u"bin/codex"_s), "exec sleep 600");
+    monitor->set(&Values::llmFallbackEnabled, true);
+    const char* const odd = "scooping the SPY 580 strike upside";
+    {
+        const PendingWork parked(PendingWork::Kind::parked);
+        post(odd);
+        clock.advance(LlmAlertParser::timeout - 1s);
+        EXPECT_EQ(error(), QString());
+        clock.advance(1s);
+    }
+    EXPECT_THAT(error(), HasText("did not finish in time"));
+    EXPECT_TRUE(monitor->detected().isEmpty());
 }
 
 TEST_F(DiscordMonitorTest, SyncedFilesAndTheVaultTakeEffect)

@@ -1,7 +1,7 @@
 #include "discord/MonitorRiskGate.h"
 
-#include "discord/AlertContract.h"
 #include "support/TradingRig.h"
+#include "trading/PriceSteps.h"
 
 namespace corvantine {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(MonitorRiskGateTest, AToppedUpLoserCountsAsALossUntilNewYorksMidnight)
 TEST(AlertContractTest, TheLimitIsTheAskOnThePriceStep)
 {
     for (const auto& [ask, limit] : {std::pair{0.07, 0.07}, {1.1, 1.1}, {2.991, 3.0}, {3.01, 3.05}, {4.35, 4.35}})
-        EXPECT_EQ(AlertContract::limitFor(ask), limit);
+        EXPECT_EQ(PriceSteps::buyLimit(ask), limit);
 }
 
 } // namespace
