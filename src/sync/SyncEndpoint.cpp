@@ -14,10 +14,12 @@ SyncEndpoint::SyncEndpoint(const QUrl& baseURL)
         m_problem = u"Account sync is not configured in this build."_s;
 }
 
-SyncEndpoint SyncEndpoint::resolve(const QString& builtInHost, const std::optional<QString>& variableValue)
+SyncEndpoint SyncEndpoint::resolve(const QString& builtInURL, const std::optional<QString>& variableValue)
 {
-    SyncEndpoint endpoint(
-        QUrl(variableValue.value_or(qformat("https://{}/corvantine-sync", builtInHost)), QUrl::StrictMode));
+    QUrl builtIn(builtInURL, QUrl::StrictMode);
+    if (builtIn.path().isEmpty() || builtIn.path() == u"/")
+        builtIn.setPath(u"/corvantine-sync"_s);
+    SyncEndpoint endpoint(variableValue ? QUrl(*variableValue, QUrl::StrictMode) : builtIn);
     if (variableValue && endpoint.m_problem)
         endpoint.m_problem = qformat("{} must be an https address, or an http address on this device.", variable);
     return endpoint;

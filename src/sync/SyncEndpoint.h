@@ -18,9 +18,9 @@ public:
     /// An empty address means that sync is not configured.
     SyncEndpoint(const QUrl& baseURL = {});
 
-    /// The variable's value when it is set, otherwise the built-in host. A value that is not safe to send a token to
-    /// is a problem, never a reason to fall back.
-    static SyncEndpoint resolve(const QString& builtInHost, const std::optional<QString>& variableValue);
+    /// The variable's value when it is set, otherwise the built-in address, which gets the service's path if it has
+    /// none. A value that is not safe to send a token to is a problem, never a reason to fall back.
+    static SyncEndpoint resolve(const QString& builtInURL, const std::optional<QString>& variableValue);
 
     /// Empty while there is a problem.
     const QUrl& baseURL() const { return m_baseURL; }

@@ -77,15 +77,16 @@ TEST(SyncManifest, KeepsOnlySyncedNamesEachAtItsHighestVersion)
 
 TEST(SyncEndpoint, TheVariableReplacesTheHostOrIsAnErrorButNeverFallsBack)
 {
-    const QString host = u"sync.example"_s;
-    EXPECT_EQ(SyncEndpoint::resolve(host, {}).baseURL().toString(), u"https://sync.example/corvantine-sync"_s);
+    const QString builtIn = u"https://sync.example/corvantine-sync"_s;
+    for (const QString& setting : {builtIn, u"https://sync.example"_s, u"https://sync.example/"_s})
+        EXPECT_EQ(SyncEndpoint::resolve(setting, {}).baseURL().toString(), builtIn);
     EXPECT_THAT(SyncEndpoint::resolve({}, {}).problem(), testing::Optional(HasText("not configured")));
 
     for (const QString& safe : {u"https://other.example/s"_s, u"http://127.0.0.1:8080"_s, u"http://localhost/s"_s})
-        EXPECT_EQ(SyncEndpoint::resolve(host, safe).baseURL().toString(), safe);
+        EXPECT_EQ(SyncEndpoint::resolve(builtIn, safe).baseURL().toString(), safe);
     for (const QString& unsafe : {QString(), u"http://other.example"_s, u"http://127.0.0.1.example"_s, u"example"_s,
                                   u"file:///tmp"_s, u"https://other.example/?a"_s}) {
-        const SyncEndpoint endpoint = SyncEndpoint::resolve(host, unsafe);
+        const SyncEndpoint endpoint = SyncEndpoint::resolve(builtIn, unsafe);
         EXPECT_THAT(endpoint.problem(), testing::Optional(HasText("CORVANTINE_SYNC_URL"))) << unsafe;
         EXPECT_TRUE(endpoint.baseURL().isEmpty());
     }
