@@ -1,6 +1,7 @@
 #include "sync/SyncAPI.h"
 
 #include "core/Text.h"
+#include "core/Worker.h"
 #include "sync/SyncFiles.h"
 
 namespace corvantine {
@@ -45,6 +46,16 @@ qint64 readVersionReply(const QByteArray& bytes)
     return Json::field<qint64>(Json::decode<QJsonObject>(bytes), "version");
 }
 
+template <typename Reply>
+Reply readReply(const QByteArray& bytes, Reply (*read)(const QByteArray&))
+{
+    try {
+        return read(bytes);
+    } catch (const Json::CodingError& error) {
+        throw Error(qformat("The sync server's reply could not be read: {}.", error.message()));
+    }
+}
+
 } // namespace
 
 SyncError::SyncError(int status, const QString& code)
@@ -84,11 +95,10 @@ Task<QByteArray> SyncAPI::send(Call call)
     HttpRequest request{.method = call.method,
                         .url = QUrl(m_endpoint.baseURL().toString(QUrl::FullyEncoded) + call.path),
                         .headers = {{"Content-Type", "application/json"}},
+                        .body = call.body,
                         .timeout = syncRequestTimeout};
     if (call.token)
         request.headers.insert("Authorization", "Bearer " + call.token->toUtf8());
-    if (call.body)
-        request.body = Json::serialize(*call.body);
 
     const HttpResponse response = co_await m_http.send(request);
     if (!response.ok())
@@ -99,16 +109,12 @@ Task<QByteArray> SyncAPI::send(Call call)
 template <typename Reply>
 Task<Reply> SyncAPI::request(Call call, Reply (*read)(const QByteArray&))
 {
-    try {
-        co_return read(co_await send(std::move(call)));
-    } catch (const Json::CodingError& error) {
-        throw Error(qformat("The sync server's reply could not be read: {}.", error.message()));
-    }
+    co_return readReply(co_await send(std::move(call)), read);
 }
 
 Task<PreloginReply> SyncAPI::prelogin(const QString& email)
 {
-    return request<PreloginReply>({.path = u"/v1/prelogin"_s, .body = QJsonObject{{u"email"_s, email}}});
+    return request<PreloginReply>({.path = u"/v1/prelogin"_s, .body = Json::serialize(QJsonObject{{u"email"_s, email}})});
 }
 
 Task<QString> SyncAPI::signup(const SyncSession& session, const QString& authHex, const PreloginReply& keySettings)
@@ -116,27 +122,27 @@ Task<QString> SyncAPI::signup(const SyncSession& session, const QString& authHex
     QJsonObject body = loginBody(session, authHex);
     body.insert(u"kdfSalt", keySettings.kdfSalt);
     body.insert(u"iterations", keySettings.iterations);
-    return request({.path = u"/v1/signup"_s, .body = body}, readTokenReply);
+    return request({.path = u"/v1/signup"_s, .body = Json::serialize(body)}, readTokenReply);
 }
 
 Task<QString> SyncAPI::login(const SyncSession& session, const QString& authHex)
 {
-    return request({.path = u"/v1/login"_s, .body = loginBody(session, authHex)}, readTokenReply);
+    return request({.path = u"/v1/login"_s, .body = Json::serialize(loginBody(session, authHex))}, readTokenReply);
 }
 
 Task<> SyncAPI::logout(QString token)
 {
-    co_await send({.path = u"/v1/logout"_s, .body = QJsonObject(), .token = token});
+    co_await send({.path = u"/v1/logout"_s, .body = "{}", .token = token});
 }
 
 Task<LeaseInfo> SyncAPI::heartbeat(const QString& token)
 {
-    return request<LeaseInfo>({.path = u"/v1/lease"_s, .body = QJsonObject(), .token = token});
+    return request<LeaseInfo>({.path = u"/v1/lease"_s, .body = "{}", .token = token});
 }
 
 Task<LeaseInfo> SyncAPI::forceLease(const QString& token)
 {
-    return request<LeaseInfo>({.path = u"/v1/lease"_s, .body = QJsonObject{{u"force"_s, true}}, .token = token});
+    return request<LeaseInfo>({.path = u"/v1/lease"_s, .body = R"({"force":true})", .token = token});
 }
 
 Task<Manifest> SyncAPI::manifest(const QString& token)
@@ -144,14 +150,19 @@ Task<Manifest> SyncAPI::manifest(const QString& token)
     return request({.method = "GET", .path = u"/v1/files"_s, .token = token}, Manifest::parse);
 }
 
-Task<BlobReply> SyncAPI::download(const QString& token, const QString& name)
+Task<BlobReply> SyncAPI::download(QString token, QString name)
 {
-    return request<BlobReply>({.method = "GET", .path = u"/v1/files/"_s + name, .token = token});
+    const QByteArray bytes = co_await send({.method = "GET", .path = u"/v1/files/"_s + name, .token = token});
+    co_return co_await computeOnWorker<BlobReply>([bytes] { return readReply(bytes, Json::decode<BlobReply>); });
 }
 
-Task<std::optional<qint64>> SyncAPI::upload(QString token, QString name, qint64 baseVersion, QString blob)
+QByteArray SyncAPI::uploadBody(qint64 baseVersion, const QString& blob)
 {
-    const QJsonObject body{{u"baseVersion"_s, baseVersion}, {u"blob"_s, blob}};
+    return Json::serialize(QJsonObject{{u"baseVersion"_s, baseVersion}, {u"blob"_s, blob}});
+}
+
+Task<std::optional<qint64>> SyncAPI::upload(QString token, QString name, QByteArray body)
+{
     try {
         co_return co_await request({.method = "PUT", .path = u"/v1/files/"_s + name, .body = body, .token = token},
                                    readVersionReply);

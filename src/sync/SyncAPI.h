@@ -77,15 +77,17 @@ public:
     Task<LeaseInfo> forceLease(const QString& token);
 
     Task<Manifest> manifest(const QString& token);
-    Task<BlobReply> download(const QString& token, const QString& name);
+    Task<BlobReply> download(QString token, QString name);
+    /// Takes long for a large file, and may run on any thread.
+    static QByteArray uploadBody(qint64 baseVersion, const QString& blob);
     /// Gives the new version, or nothing when the server holds a newer one or the lease is another device's.
-    Task<std::optional<qint64>> upload(QString token, QString name, qint64 baseVersion, QString blob);
+    Task<std::optional<qint64>> upload(QString token, QString name, QByteArray body);
 
 private:
     struct Call {
         QByteArray method = "POST";
         QString path;
-        std::optional<QJsonObject> body;
+        std::optional<QByteArray> body;
         std::optional<QString> token;
     };
 

@@ -1,3 +1,4 @@
+#include "core/Worker.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
 #include "sync/SyncManager.h"
@@ -10,6 +11,20 @@ namespace {
 
 constexpr Duration syncPassInterval = 5s;
 constexpr int tokenRevoked = 401;
+
+// A long book is megabytes, and may travel on every pass: too much for the thread that runs the window and the exits.
+
+Task<SyncReplica::Download> openOnWorker(const QString& name, const BlobReply& reply, const QByteArray& key)
+{
+    return computeOnWorker<SyncReplica::Download>(
+        [=] { return SyncReplica::Download::of(name, reply.version, SyncCrypto::open(reply.blob, name, key)); });
+}
+
+Task<QByteArray> sealOnWorker(const SyncReplica::Change& change, qint64 baseVersion, const QByteArray& key)
+{
+    return computeOnWorker<QByteArray>(
+        [=] { return SyncAPI::uploadBody(baseVersion, SyncCrypto::seal(change.plaintext, change.name, key)); });
+}
 
 } // namespace
 
@@ -85,8 +100,9 @@ Task<> SyncManager::pull(Manifest manifest, CancelToken pass)
             continue;
         const BlobReply reply = co_await m_api.download(m_session->token, name);
         ensureCurrent(pass);
-        m_replica.apply(name, SyncCrypto::open(reply.blob, name, m_session->fileKey()), reply.version,
-                        {appliers, onVaultApplied});
+        const SyncReplica::Download download = co_await openOnWorker(name, reply, m_session->fileKey());
+        ensureCurrent(pass);
+        m_replica.apply(download, {appliers, onVaultApplied});
     }
 }
 
@@ -96,17 +112,18 @@ Task<> SyncManager::push(Manifest manifest, CancelToken pass)
     if (m_isActive)
         names += SyncFiles::state;
 
-    for (const QString& name : std::as_const(names)) {
-        const auto change = m_replica.changeOf(name);
-        if (!change)
-            continue;
+    const QList<SyncReplica::Change> changes = co_await m_replica.changesOf(names);
+    ensureCurrent(pass);
+    for (const SyncReplica::Change& change : changes) {
+        const QString& name = change.name;
         // The active device is the one writer of trading state, so its copy wins over whatever the server holds.
         const qint64 base = SyncFiles::state.contains(name) ? manifest.versionOf(name) : m_replica.knownVersion(name);
-        const QString blob = SyncCrypto::seal(change->plaintext, name, m_session->fileKey());
-        m_replica.noteSending(name, change->hash);
-        const auto version = co_await m_api.upload(m_session->token, name, base, blob);
+        const QByteArray body = co_await sealOnWorker(change, base, m_session->fileKey());
         ensureCurrent(pass);
-        m_replica.noteAnswer(name, change->hash, version);
+        m_replica.noteSending(name, change.hash);
+        const auto version = co_await m_api.upload(m_session->token, name, body);
+        ensureCurrent(pass);
+        m_replica.noteAnswer(name, change.hash, version);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/PrivateFiles.h"
 #include "core/Text.h"
+#include "core/Worker.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
 
@@ -13,7 +14,24 @@ namespace {
 /// A request that has not arrived after so many later ones never will.
 constexpr qsizetype maxUnconfirmedUploads = 8;
 
+std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QString& name,
+                                               const std::optional<QByteArray>& bytes)
+{
+    if (!bytes)
+        return std::nullopt;
+    SyncReplica::Change change{.name = name, .plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
+    if (change.hash == known.hash)
+        return std::nullopt;
+    return change;
+}
+
 } // namespace
+
+SyncReplica::Download SyncReplica::Download::of(const QString& name, qint64 version, const QByteArray& plaintext)
+{
+    const QByteArray bytes = name == SyncFiles::vault ? plaintext : SyncFiles::normalizeDates(plaintext);
+    return {name, version, SyncCrypto::sha256Hex(plaintext), bytes, SyncCrypto::sha256Hex(bytes)};
+}
 
 SyncReplica::SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock)
     : m_storage(storage)
@@ -64,15 +82,19 @@ Outcome SyncReplica::backUpLocalFiles()
     return Outcome::success();
 }
 
-std::optional<SyncReplica::Change> SyncReplica::changeOf(const QString& name) const
+Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names) const
 {
-    const auto bytes = contents(name);
-    if (!bytes)
-        return std::nullopt;
-    Change change{.plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
-    if (change.hash == m_known.value(name).hash)
-        return std::nullopt;
-    return change;
+    // A file is replaced in one step, so the worker reads either the whole old one or the whole new one.
+    return computeOnWorker<QList<Change>>(
+        [names, known = m_known, folder = m_storage.supportFolder(), vault = contents(SyncFiles::vault)] {
+            QList<Change> changes;
+            for (const QString& name : names) {
+                const auto bytes = name == SyncFiles::vault ? vault : PrivateFiles::read(folder + u'/' + name);
+                if (const auto change = changeSince(known.value(name), name, bytes))
+                    changes.append(*change);
+            }
+            return changes;
+        });
 }
 
 void SyncReplica::noteSending(const QString& name, const QString& hash)
@@ -92,16 +114,15 @@ void SyncReplica::noteAnswer(const QString& name, const QString& hash, std::opti
     saveKnown();
 }
 
-void SyncReplica::apply(const QString& name, const QByteArray& plaintext, qint64 version, const Owners& owners)
+void SyncReplica::apply(const Download& download, const Owners& owners)
 {
+    const QString& name = download.name;
     // Our own upload, which the local file may since have outgrown.
-    const QString hash = SyncCrypto::sha256Hex(plaintext);
-    if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(hash))
-        return record(name, {.version = version, .hash = hash});
+    if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(download.sentHash))
+        return record(name, {.version = download.version, .hash = download.sentHash});
 
-    const Outcome applied = name == SyncFiles::vault ? applyVault(plaintext, version, owners)
-                                                     : applyFile(name, SyncFiles::normalizeDates(plaintext), version,
-                                                                 owners.appliers.value(name));
+    const Outcome applied =
+        name == SyncFiles::vault ? applyVault(download, owners) : applyFile(download, owners.appliers.value(name));
     if (applied)
         return;
     if (SyncFiles::state.contains(name))
@@ -129,27 +150,28 @@ QString SyncReplica::hashOfContents(const QString& name) const
     return SyncCrypto::sha256Hex(contents(name).value_or(QByteArray()));
 }
 
-Outcome SyncReplica::applyVault(const QByteArray& plaintext, qint64 version, const Owners& owners)
+Outcome SyncReplica::applyVault(const Download& download, const Owners& owners)
 {
-    const auto vault = Json::tryDecode<Keychain::Entries>(plaintext);
+    const auto vault = Json::tryDecode<Keychain::Entries>(download.bytes);
     if (!vault)
         return Outcome::failure(u"Could not read synced credentials."_s);
     if (Outcome replaced = m_keychain.replaceSynced(*vault); !replaced)
         return replaced;
     owners.onVaultApplied();
-    record(SyncFiles::vault, {.version = version, .hash = hashOfContents(SyncFiles::vault)});
+    record(SyncFiles::vault, {.version = download.version, .hash = hashOfContents(SyncFiles::vault)});
     return Outcome::success();
 }
 
-Outcome SyncReplica::applyFile(const QString& name, const QByteArray& bytes, qint64 version, const Applier& applier)
+Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 {
+    const auto& [name, version, sentHash, bytes, hash] = download;
     // Also before a refusal, after which the local contents count as synced and the next download would replace them.
     QString backup;
-    if (const auto changes = endangeredChanges(name, bytes)) {
+    if (const auto change = endangeredChange(download)) {
         backup = freeConflictPath(name);
-        if (Outcome kept = PrivateFiles::write(m_storage.path(backup), *changes); !kept)
+        if (Outcome kept = PrivateFiles::write(m_storage.path(backup), change->plaintext); !kept)
             return kept;
-        m_backedUp.insert(name, SyncCrypto::sha256Hex(*changes));
+        m_backedUp.insert(name, change->hash);
     }
 
     if (!applier || !applier(bytes)) {
@@ -165,17 +187,19 @@ Outcome SyncReplica::applyFile(const QString& name, const QByteArray& bytes, qin
     }
     if (Outcome written = m_storage.write(name, bytes); !written)
         return written;
-    record(name, {.version = version, .hash = SyncCrypto::sha256Hex(bytes)});
+    record(name, {.version = version, .hash = hash});
     return Outcome::success();
 }
 
 /// Trading state of which neither the server nor a backup has a copy.
-std::optional<QByteArray> SyncReplica::endangeredChanges(const QString& name, const QByteArray& replacement) const
+std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
 {
-    const auto change = SyncFiles::state.contains(name) ? changeOf(name) : std::nullopt;
-    if (!change || change->plaintext == replacement || change->hash == m_backedUp.value(name))
+    // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
+    const QString& name = download.name;
+    auto change = SyncFiles::state.contains(name) ? changeSince(m_known.value(name), name, contents(name)) : std::nullopt;
+    if (!change || change->hash == download.hash || change->hash == m_backedUp.value(name))
         return std::nullopt;
-    return change->plaintext;
+    return change;
 }
 
 /// Within the support folder. The date can be set back, so the folder of this second may be taken.

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Keychain.h"
+#include "core/Task.h"
 
 namespace corvantine {
 
@@ -30,7 +31,22 @@ public:
     };
 
     struct Change {
+        QString name;
         QByteArray plaintext;
+        QString hash;
+    };
+
+    /// An opened download.
+    struct Download {
+        /// Takes long for a large file, and may run on any thread.
+        static Download of(const QString& name, qint64 version, const QByteArray& plaintext);
+
+        QString name;
+        qint64 version = 0;
+        /// The hash of the contents as they were uploaded.
+        QString sentHash;
+        /// The contents as their store can read them, and their hash.
+        QByteArray bytes;
         QString hash;
     };
 
@@ -50,15 +66,15 @@ public:
 
     qint64 knownVersion(const QString& name) const { return m_known.value(name).version; }
 
-    /// The local contents, unless they are missing or already synced.
-    std::optional<Change> changeOf(const QString& name) const;
+    /// The local contents of those names that are neither missing nor synced. A worker reads and hashes them.
+    Task<QList<Change>> changesOf(const QStringList& names) const;
     /// Call before an upload: should its reply be lost, the download of it is then known for our own.
     void noteSending(const QString& name, const QString& hash);
     /// The server's answer to it: the new version, or nothing when it was declined.
     void noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version);
 
     /// Takes in a download. Throws when trading state cannot be saved, since trading must not resume without it.
-    void apply(const QString& name, const QByteArray& plaintext, qint64 version, const Owners& owners);
+    void apply(const Download& download, const Owners& owners);
 
     /// What the trader should know about downloads that were refused or replaced local changes.
     QStringList notices() const;
@@ -67,9 +83,9 @@ public:
 private:
     std::optional<QByteArray> contents(const QString& name) const;
     QString hashOfContents(const QString& name) const;
-    Outcome applyVault(const QByteArray& plaintext, qint64 version, const Owners& owners);
-    Outcome applyFile(const QString& name, const QByteArray& bytes, qint64 version, const Applier& applier);
-    std::optional<QByteArray> endangeredChanges(const QString& name, const QByteArray& replacement) const;
+    Outcome applyVault(const Download& download, const Owners& owners);
+    Outcome applyFile(const Download& download, const Applier& applier);
+    std::optional<Change> endangeredChange(const Download& download) const;
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);
     void saveKnown();
