@@ -321,8 +321,9 @@ void GenerateSignalStore::appendAudit(AuditKind kind, const std::optional<QStrin
         {.timestamp = m_clock.now(), .kind = kind, .ticker = ticker, .reason = reason, .payload = payload});
     m_auditLog.resize(std::min(m_auditLog.size(), maxAuditEntries));
     m_auditUnsaved = true;
-    // A scan can reject dozens of tickers without a pause. A write for each would hold up the window and the exits.
-    if (!isRunning())
+    // A scan can judge dozens of tickers without a pause. A write for each would hold up the window and the exits, so
+    // its verdicts are saved with the next entry of another kind, at the latest the one that ends the scan.
+    if (kind != AuditKind::rejected && kind != AuditKind::signalEmitted)
         saveAudit();
     Q_EMIT changed();
 }

@@ -114,7 +114,8 @@ Task<Reply> SyncAPI::request(Call call, Reply (*read)(const QByteArray&))
 
 Task<PreloginReply> SyncAPI::prelogin(const QString& email)
 {
-    return request<PreloginReply>({.path = u"/v1/prelogin"_s, .body = Json::serialize(QJsonObject{{u"email"_s, email}})});
+    return request<PreloginReply>(
+        {.path = u"/v1/prelogin"_s, .body = Json::serialize(QJsonObject{{u"email"_s, email}})});
 }
 
 Task<QString> SyncAPI::signup(const SyncSession& session, const QString& authHex, const PreloginReply& keySettings)

@@ -196,7 +196,8 @@ std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download&
 {
     // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
     const QString& name = download.name;
-    auto change = SyncFiles::state.contains(name) ? changeSince(m_known.value(name), name, contents(name)) : std::nullopt;
+    auto change =
+        SyncFiles::state.contains(name) ? changeSince(m_known.value(name), name, contents(name)) : std::nullopt;
     if (!change || change->hash == download.hash || change->hash == m_backedUp.value(name))
         return std::nullopt;
     return change;

@@ -1,3 +1,4 @@
+#include "core/Text.h"
 #include "scanner/GenerateSignalConfig.h"
 #include "scanner/ScannerRig.h"
 
@@ -69,6 +70,27 @@ TEST_F(GenerateSignalTest, APaperBuyTakesAtLeastOneContractAndNeedsTheGate)
     EXPECT_FALSE(generator.paperBuy(signal));
     EXPECT_EQ(generator.error(), TradingGate::viewOnlyText);
     EXPECT_EQ(book.positions().size(), 2);
+}
+
+TEST_F(GenerateSignalTest, ABuyDuringAScanIsInTheAuditFileAtOnce)
+{
+    generator.run();
+    ASSERT_TRUE(generator.paperBuy(
+        {.ticker = u"F"_s, .contractSymbol = u"F     251219C00012000"_s, .expiration = u"2025-12-19"_s, .mid = 1.2}));
+    ASSERT_TRUE(generator.isRunning());
+    EXPECT_TRUE(readFile(GenerateSignalStore::auditFileName).contains("paperBuy"));
+}
+
+TEST_F(GenerateSignalTest, TheExpirationAndStrikeWindowsIncludeBothEnds)
+{
+    RawChain chain;
+    for (const int dte : {0, 2, 3, 45, 46})
+        chain.expirations.append({.dte = dte, .strikes = {{9.0, u"call"_s, qformat("{}", dte)}, {9.5, {}, u"far"_s}}});
+    const auto priced = [&chain](bool enable0DTE) {
+        return GenerateRules::strikesToPrice(chain, SignalDirection::put, 8, enable0DTE).join(u' ');
+    };
+    EXPECT_EQ(priced(false), u"3 45"_s);
+    EXPECT_EQ(priced(true), u"0 2 3 45"_s);
 }
 
 TEST_F(GenerateSignalTest, EachDeviceKeepsItsOwnAutoScan)

@@ -125,6 +125,16 @@ TEST_F(ScannerTest, AGateThatClosesDuringTheScanStopsTheBuy)
     EXPECT_TRUE(book.positions().isEmpty());
 }
 
+TEST_F(ScannerTest, OfASymbolThatAReplyRepeatsTheLastRowCounts)
+{
+    settings.set(&Settings::watchlist, QStringList{u"F"_s});
+    broker.script(
+        {.target = u"by-type?equity="_s,
+         .reply = {{.body = R"({"data":{"items":[{"symbol":"F","last":"10"},{"symbol":"F","last":"11"}]}})"}}});
+    runToEnd(engine);
+    EXPECT_EQ(engine.lastResult().value().candidates.value(0).quote.value().last, 11);
+}
+
 TEST(AutoBuySize, IsTheLeastOfEveryCap)
 {
     using Size = std::variant<qint64, QString>;
