@@ -20,12 +20,13 @@ constexpr Duration llmLinePause = 40ms;
 Sandbox::Sandbox(SandboxOptions options)
     : m_options(std::move(options))
     , m_clock(m_options.now.value_or(duringMarketHours(SystemClock().now())))
-    , m_startedAt(m_clock.now())
     , m_world(m_clock, llmLinePause)
     , m_alerts(m_world)
     , m_app(prepareHome())
     , m_window(m_app.stores())
 {
+    for (const PaperPosition& position : m_app.stores().positions.positions())
+        m_wasOpenAtStart.insert(position.id, position.isOpen());
     m_window.setWindowTitle(m_window.windowTitle() + u" — sandbox, simulated market"_s);
     Startup::show(m_window, [this] {
         if (m_options.lifetime)
@@ -90,26 +91,15 @@ Task<> Sandbox::quitAfter(Duration lifetime)
 QStringList Sandbox::tradesMade() const
 {
     QMultiMap<QDateTime, QString> lines;
-    const auto note = [&](const QDateTime& at, const char* side, const PaperPosition& position, qint64 quantity,
-                          double price, const QString& remark) {
-        if (at >= m_startedAt) {
-            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}  {}",
-                                     Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
-                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)),
-                                     Fmt::usd(price), remark)
-                                 .trimmed());
-        }
-    };
-    QSet<std::pair<QString, QDateTime>> buys;
     for (const PaperPosition& position : m_app.stores().positions.positions()) {
-        // A partial sale splits off a record that repeats its parent's buy.
-        if (position.originalQuantity && !buys.contains({position.contractSymbol, position.createdAt})) {
-            buys.insert({position.contractSymbol, position.createdAt});
-            note(position.createdAt, "BUY", position, position.openingQuantity(), position.entryPrice, {});
-        }
-        if (position.exitedAt && position.exitPrice)
-            note(*position.exitedAt, "SELL", position, position.quantity, *position.exitPrice,
-                 position.closeReason.value_or(QString()));
+        const auto note = [&](const QDateTime& at, const char* side, qint64 quantity, double price) {
+            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}", Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
+                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)), Fmt::usd(price)));
+        };
+        if (!m_wasOpenAtStart.contains(position.id) && !wasSplitOff(position))
+            note(position.createdAt, "BUY", position.openingQuantity(), position.entryPrice);
+        if (position.exitedAt && position.exitPrice && m_wasOpenAtStart.value(position.id, true))
+            note(*position.exitedAt, "SELL", position.quantity, *position.exitPrice);
     }
     return lines.values();
 }

@@ -26,7 +26,6 @@ private:
 
     SandboxOptions m_options;
     SystemClock m_clock;
-    QDateTime m_startedAt;
     QTemporaryDir m_temporaryHome;
     SingleInstance m_instance;
     bool m_seeded = false;
@@ -34,6 +33,8 @@ private:
     AlertFeed m_alerts;
     CorvantineApp m_app;
     ContentView m_window;
+    /// By id, for every position that the book began with.
+    QHash<QUuid, bool> m_wasOpenAtStart;
 };
 
 } // namespace corvantine

@@ -67,22 +67,24 @@ public:
         , m_random(seed)
     {}
 
-    /// Adds the closed records of one trade: at least one, and no more than `room`.
+    /// Adds the closed records of one trade, no more than `room`; none if it would still be open now.
     void addTrade(QList<PaperPosition>& records, qsizetype room, int days)
     {
         QDateTime time = openingTime(days);
         PaperPosition position = buy(time, m_random.bounded(4, 12), m_random.bounded(-2, 3));
         double mid = position.entryPrice;
-        for (;;) {
-            const QDateTime next = afterMarketMinutes(time, m_random.bounded(8, 70));
-            const bool outOfTime = next > m_now;
-            time = outOfTime ? std::min(time.addSecs(60), m_now) : next;
+        for (const qsizetype before = records.size();;) {
+            time = afterMarketMinutes(time, m_random.bounded(8, 70));
+            if (time >= m_now) {
+                records.resize(before);
+                return;
+            }
             mid = inCents(mid * std::exp(between(-0.135, 0.133)));
             if (const auto peak = ExitRules::raisedPeak(position, mid))
                 position.peakMidSinceOpen = peak;
 
             std::optional<Sale> sale = nextSale(position, mid, time);
-            if (outOfTime || (sale && room == 1 && std::holds_alternative<PartialSale>(*sale)))
+            if (sale && room == 1 && std::holds_alternative<PartialSale>(*sale))
                 sale = FullSale{position, mid, PaperPositions::manualSellReason};
             if (!sale)
                 continue;
