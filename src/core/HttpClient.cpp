@@ -130,6 +130,19 @@ private:
     Completion<HttpResponse> m_completion;
 };
 
+/// A manager opens six connections to a host and queues whatever comes after. An order must never wait behind polls
+/// that hang, so a busy client gets another manager. None is made before it is needed: that loads the TLS libraries.
+QNetworkAccessManager& managerWithRoom(QObject& client)
+{
+    constexpr qsizetype connectionsPerHost = 6;
+    for (auto* manager : client.findChildren<QNetworkAccessManager*>(Qt::FindDirectChildrenOnly)) {
+        const auto replies = manager->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+        if (std::ranges::count_if(replies, &QNetworkReply::isRunning) < connectionsPerHost)
+            return *manager;
+    }
+    return *new QNetworkAccessManager(&client);
+}
+
 } // namespace
 
 bool isSecureUrl(const QUrl& url)
@@ -145,9 +158,6 @@ bool isLoopback(const QUrl& url)
 
 Task<HttpResponse> HttpClient::send(const HttpRequest& request)
 {
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-
     QNetworkRequest wire(request.url);
     for (auto header = request.headers.begin(); header != request.headers.end(); ++header) {
         // A pasted token may hold a line break, which would start a header of its own.
@@ -164,8 +174,10 @@ Task<HttpResponse> HttpClient::send(const HttpRequest& request)
         wire.setHeader(QNetworkRequest::ContentLengthHeader, request.body->size());
         wire.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     }
+    QNetworkAccessManager& network = managerWithRoom(*this);
+    m_network = &network;
     QNetworkReply* reply =
-        request.method == "GET" ? m_network->get(wire) : m_network->sendCustomRequest(wire, request.method, body);
+        request.method == "GET" ? network.get(wire) : network.sendCustomRequest(wire, request.method, body);
     if (body)
         body->setParent(reply);
     return (new Exchange(reply, m_clock, request))->response();

@@ -58,6 +58,14 @@ TEST_F(HttpClientTest, SilenceEndsOnTheClock)
     EXPECT_EQ(await(post("next")).status, 200);
 }
 
+TEST_F(HttpClientTest, ARequestNeverQueuesBehindOthersThatHang)
+{
+    server.script({.method = "GET", .times = StandInServer::always, .delay = 15s});
+    for (int poll = 0; poll < 14; ++poll)
+        spawn(http.send({.url = server.url()}));
+    EXPECT_EQ(await(post("order"), 0s).status, 200);
+}
+
 TEST_F(HttpClientTest, ARedirectIsFollowedOnlyWithinTheOriginAndNeverWithABody)
 {
     const EchoServer stranger(clock);
