@@ -18,6 +18,11 @@ if(CORVANTINE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(CORVANTINE_FUZZ "Build for libFuzzer" OFF)
+if(CORVANTINE_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(MOLD mold)
 if(MOLD AND NOT APPLE)
     add_link_options(-fuse-ld=mold)
