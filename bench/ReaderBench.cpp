@@ -23,7 +23,8 @@ QList<QByteArray> swollenSeeds(const Reader& reader)
         inputs.append(seed.repeated(hostileSize / seed.size()));
         for (qsizetype at = 0; at < seed.size(); at += 1 + seed.size() / 60) {
             for (const qsizetype length : {1, 2, 4, 9})
-                inputs.append(QByteArray(seed).insert(at, seed.mid(at, length).repeated((hostileSize - seed.size()) / length)));
+                inputs.append(
+                    QByteArray(seed).insert(at, seed.mid(at, length).repeated((hostileSize - seed.size()) / length)));
         }
     }
     return inputs;
@@ -52,7 +53,10 @@ void slowestInput(benchmark::State& state, const Reader& reader)
 
 const bool readersAdded = [] {
     for (const Reader& reader : readers()) {
-        benchmark::RegisterBenchmark((std::string("slowest64KB/") + reader.name).c_str(), slowestInput, reader)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("slowest64KB/") + reader.name).c_str(), slowestInput, reader)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

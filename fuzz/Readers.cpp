@@ -76,7 +76,8 @@ void readAlert(const QByteArray& bytes)
     const QString message = QString::fromUtf8(bytes).section(u'\f', 0, 0);
     DiscordExitSignalParser::parse(message, tickers);
     DiscordSignalParser::parse(message, tickers, readAt.date());
-    LlmAlertParser::checkedAnswer(QString::fromUtf8(bytes).section(u'\f', 1), AlertText(message, tickers), readAt.date());
+    LlmAlertParser::checkedAnswer(QString::fromUtf8(bytes).section(u'\f', 1), AlertText(message, tickers),
+                                  readAt.date());
 }
 
 void readTypedContract(const QByteArray& bytes)
@@ -97,7 +98,8 @@ void readStoreFile(const QByteArray& bytes)
     const QTemporaryDir home;
     const Storage storage(home.path());
     QFile file(storage.path(name));
-    if (!plainName.match(name).hasMatch() || !QDir().mkpath(storage.supportFolder()) || !file.open(QIODevice::WriteOnly))
+    if (!plainName.match(name).hasMatch() || !QDir().mkpath(storage.supportFolder())
+        || !file.open(QIODevice::WriteOnly))
         return;
     file.write(bytes.mid(name.size() + 1));
     file.close();
@@ -111,7 +113,8 @@ void readStoreFile(const QByteArray& bytes)
     const Stores& stores = app.stores();
     LivePrices prices;
     for (const PaperPosition& position : stores.positions.openPositions())
-        prices.insert(position.contractSymbol, {.underlyingChangePct = 0.02, .contractMid = 2.5, .refreshedAt = readAt});
+        prices.insert(position.contractSymbol,
+                      {.underlyingChangePct = 0.02, .contractMid = 2.5, .refreshedAt = readAt});
     stores.positions.applyPrices(prices);
     stores.account.computeStats(stores.positions);
     stores.summary.sendNow();
@@ -122,7 +125,9 @@ void readSyncReply(const QByteArray& bytes)
 {
     attempt([&] { Manifest::parse(bytes); });
     attempt([&] { SyncCrypto::bytesFromHex(Json::decode<PreloginReply>(bytes).kdfSalt); });
-    attempt([&] { SyncCrypto::open(Json::decode<BlobReply>(bytes).blob, SyncFiles::vault, QByteArray(SyncCrypto::keyBytes, 'k')); });
+    attempt([&] {
+        SyncCrypto::open(Json::decode<BlobReply>(bytes).blob, SyncFiles::vault, QByteArray(SyncCrypto::keyBytes, 'k'));
+    });
     SyncFiles::normalizeDates(bytes);
 }
 
@@ -138,7 +143,8 @@ void readUpdateFeed(const QByteArray& bytes)
     static const auto* const signer = new Signer;
     for (const QByteArray& feed : {bytes, signer->server.signedFeed(bytes)}) {
         attempt([&] {
-            const AppRelease release = UpdateValidation::release(feed, signer->server.publicKey(), QUrl(u"https://updates.example"_s));
+            const AppRelease release =
+                UpdateValidation::release(feed, signer->server.publicKey(), QUrl(u"https://updates.example"_s));
             UpdateValidation::isNewer(release.version, u"1.0.0"_s);
         });
     }
@@ -150,9 +156,9 @@ void readUpdateFeed(const QByteArray& bytes)
 std::span<const Reader> readers()
 {
     static constexpr std::array all{
-        Reader{"broker", readBrokerReply}, Reader{"dxlink", readFeedFrame}, Reader{"gateway", readGatewayFrame},
-        Reader{"alert", readAlert}, Reader{"contract", readTypedContract}, Reader{"answer", readDeskAnswer},
-        Reader{"store", readStoreFile}, Reader{"sync", readSyncReply}, Reader{"update", readUpdateFeed},
+        Reader{"broker", readBrokerReply}, Reader{"dxlink", readFeedFrame},       Reader{"gateway", readGatewayFrame},
+        Reader{"alert", readAlert},        Reader{"contract", readTypedContract}, Reader{"answer", readDeskAnswer},
+        Reader{"store", readStoreFile},    Reader{"sync", readSyncReply},         Reader{"update", readUpdateFeed},
     };
     return all;
 }

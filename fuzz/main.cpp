@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
     const QByteArray program = QFileInfo(application->arguments().first()).fileName().toLatin1();
     const auto readers = corvantine::readers();
-    const auto reader = std::ranges::find_if(readers, [&](const auto& each) { return program == QByteArray("fuzz-") + each.name; });
+    const auto reader =
+        std::ranges::find_if(readers, [&](const auto& each) { return program == QByteArray("fuzz-") + each.name; });
     if (reader == readers.end()) {
         std::fputs("Start this through one of its fuzz-<reader> links.\n", stderr);
         std::exit(EXIT_FAILURE);

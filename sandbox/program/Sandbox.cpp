@@ -93,8 +93,10 @@ QStringList Sandbox::tradesMade() const
     QMultiMap<QDateTime, QString> lines;
     for (const PaperPosition& position : m_app.stores().positions.positions()) {
         const auto note = [&](const QDateTime& at, const char* side, qint64 quantity, double price) {
-            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}", Dates::format(at, Dates::newYork(), u"HH:mm:ss"), side, quantity, position.ticker,
-                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)), Fmt::usd(price)));
+            lines.insert(at, qformat("{} ET  {:4} {} × {} {} @ {}", Dates::format(at, Dates::newYork(), u"HH:mm:ss"),
+                                     side, quantity, position.ticker,
+                                     Fmt::contract(position.expiration, position.strike, toText(position.optionType)),
+                                     Fmt::usd(price)));
         };
         if (!m_wasOpenAtStart.contains(position.id) && !wasSplitOff(position))
             note(position.createdAt, "BUY", position.openingQuantity(), position.entryPrice);
