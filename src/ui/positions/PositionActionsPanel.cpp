@@ -66,11 +66,9 @@ LayoutItem PositionActionsPanel::manageForm()
     Picker<ManageStrategy>::Options strategies;
     for (const ManageStrategy strategy : allCases<ManageStrategy>())
         strategies.append({strategy, toText(strategy)});
-    m_autoManage = new Switch({}, [this](bool on) {
-        report({m_book.setAutoManage(m_position.id, on).error(), Tone::negative});
-    });
+    m_autoManage = new Switch({}, [this](bool on) { reportEdit(m_book.setAutoManage(m_position.id, on)); });
     m_strategy = new Picker<ManageStrategy>(u"Strategy"_s, strategies, [this](ManageStrategy strategy) {
-        report({m_book.setStrategy(m_position.id, strategy).error(), Tone::negative});
+        reportEdit(m_book.setStrategy(m_position.id, strategy));
     });
     return Column{{.spacing = 12},
                   formLine(u"Auto-manage"_s, withName(u"Auto-manage this position"_s, m_autoManage)),
@@ -148,6 +146,18 @@ void PositionActionsPanel::report(const TonedText& feedback)
 {
     m_feedback->setColor(feedback.tone);
     m_feedback->setOrHide(feedback.text);
+    m_showsRefusedEdit = false;
+}
+
+void PositionActionsPanel::reportEdit(const Outcome& edited)
+{
+    // The result of the last close stays in view; only a refused edit takes its place, until an edit succeeds.
+    if (!edited) {
+        report({edited.error(), Tone::negative});
+        m_showsRefusedEdit = true;
+    } else if (m_showsRefusedEdit) {
+        report({});
+    }
 }
 
 } // namespace corvantine

@@ -26,6 +26,7 @@ private:
     void displayManage();
     void closePosition();
     void report(const TonedText& feedback);
+    void reportEdit(const Outcome& edited);
 
     PaperPositions& m_book;
     /// Meaningful while the forms are shown.
@@ -47,6 +48,7 @@ private:
     MetricTile* m_takeProfit1 = nullptr;
     MetricTile* m_takeProfit2 = nullptr;
     Label* m_feedback = nullptr;
+    bool m_showsRefusedEdit = false;
 };
 
 } // namespace corvantine

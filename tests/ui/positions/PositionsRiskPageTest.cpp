@@ -196,6 +196,7 @@ TEST_F(PositionsPage, ThePanelActsOnTheChosenPosition)
     EXPECT_EQ(book().find(newer.id)->strategy(), ManageStrategy::moonshot);
     EXPECT_TRUE(book().find(newer.id)->isAutoManaged());
     EXPECT_FALSE(book().find(newest.id)->isAutoManaged());
+    EXPECT_TRUE(ui.shows("Closed SPY at 1.50 · +$86.28")) << "an edit leaves the result of the close";
     ui.screenshot("positions-auto-manage");
 
     ui.click("Puts (0)");
@@ -241,6 +242,11 @@ TEST_F(PositionsPage, AViewOnlyDeviceRefusesEveryEditAndSaysSo)
     EXPECT_FALSE(ui.find<Switch>("Auto-manage this position").isChecked());
     ui.pick("Strategy", "Swing");
     EXPECT_EQ(ui.find<Picker<ManageStrategy>>("Strategy").value(), ManageStrategy::shortDTE);
+    setViewOnly(false);
+    for (int flip = 0; flip < 2; ++flip)
+        ui.click("Auto-manage this position");
+    EXPECT_FALSE(ui.shows(TradingGate::viewOnlyText)) << "an edit that succeeds clears the refusal";
+    setViewOnly(true);
 
     ui.click("Manage rules");
     for (const char* control : {"Auto-manage", "Delete"}) {
