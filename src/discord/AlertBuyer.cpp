@@ -84,9 +84,26 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
         m_dedupe.release(buy.claims);
         co_return result;
     }
-    for (const auto& [exit, messageId] : buy.exits)
-        m_services.positions.handleDiscordExit(exit, false, messageId);
+    // The book takes no exit while trading is paused, and these were read already: a catch-up would not bring them
+    // back.
+    const bool paused = !m_services.gate.allowsTrading();
+    for (const auto& [exit, messageId] : buy.exits) {
+        if (paused)
+            m_heldExits.append({exit, messageId, m_services.clock.now()});
+        else
+            m_services.positions.handleDiscordExit(exit, false, messageId);
+    }
+    if (paused && !buy.exits.isEmpty())
+        result.detail += u" · The alerter sold before the fill: that exit waits for trading to resume"_s;
     co_return result;
+}
+
+void AlertBuyer::applyHeldExits()
+{
+    if (!m_services.gate.allowsTrading())
+        return;
+    for (const auto& [exit, messageId, filledAt] : std::exchange(m_heldExits, {}))
+        m_services.positions.handleDiscordExit(exit, false, messageId, filledAt);
 }
 
 Task<AlertBuyer::Result> AlertBuyer::open(DetectedSignal alert)

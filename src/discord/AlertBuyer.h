@@ -32,6 +32,8 @@ public:
     /// An exit that overtakes a buy stops it or, once the order is out, is applied to the fill. A caught-up exit
     /// gives the time it was posted, and leaves younger alerts alone.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
+    /// Applies the exits that came in while an order was out and found trading paused when it filled.
+    void applyHeldExits();
 
     ContractDedupe& dedupe() { return m_dedupe; }
 
@@ -68,9 +70,17 @@ private:
 
     const MonitorServices& m_services;
     const MonitorPrefs& m_prefs;
+    struct HeldExit {
+        ParsedExit exit;
+        QString messageId;
+        /// When the position that it waited for was filled: a younger one is none of its business.
+        QDateTime filledAt;
+    };
+
     ContractDedupe m_dedupe;
     /// By alert.
     QHash<QUuid, Buy> m_buys;
+    QList<HeldExit> m_heldExits;
 };
 
 } // namespace corvantine

@@ -291,6 +291,26 @@ TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutIsAppliedToTheFill)
     EXPECT_EQ(broker.holding(call580), 0);
 }
 
+TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
+{
+    setMode(Mode::live);
+    broker.planNextOrder({.fills = {{.after = 20s}}});
+    post(fullAlert);
+    clock.advance(2s);
+    post("stopped out of SPY");
+    gate.setForcedPause(true);
+    monitor->disconnect();
+    clock.advance(30s);
+    ASSERT_EQ(broker.holding(call580), 3);
+    EXPECT_THAT(detail(), HasText("waits for trading to resume"));
+
+    gate.setForcedPause(false);
+    monitor->resumeAfterPause();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    EXPECT_EQ(held(), 0);
+}
+
 TEST_F(DiscordMonitorTest, AnAlertMayStandInAnEmbedButNotInTheLinkPreviewOfOne)
 {
     const auto postEmbed = [this](const QString& content, const char* embed) {
