@@ -80,6 +80,27 @@ TEST_F(TastytradeStreamerTest, FoldsAFrameIntoOneQuoteAndSkipsWhatIsNoNumber)
     EXPECT_THAT(logText(), HasText("] FEED_DATA: +1 candles\n"));
 }
 
+TEST_F(TastytradeStreamerTest, LogsWhatTheFeedSaysButNeitherItsDataNorItsKeepAlives)
+{
+    open();
+    clock.advance(30s);
+    receive(uR"({"type":"FEED_DATA","channel":3,"data":[{"eventType":"Quote","bidPrice":1}]})"_s);
+    receive(uR"({"type":"NOTICE","text":"%1"})"_s.arg(QString(1000, u'x')));
+
+    QStringList heard;
+    for (const QString& line : logText().split(u'\n')) {
+        if (line.contains(u"] ← "))
+            heard.append(line.section(u"] ← "_s, 1));
+    }
+    EXPECT_EQ(heard.filter(u"\"FEED_CONFIG\""_s).size(), 2);
+    EXPECT_THAT(heard.filter(u"\"SETUP\""_s), testing::SizeIs(1));
+    EXPECT_THAT(heard.filter(u"KEEPALIVE"_s), testing::IsEmpty());
+    EXPECT_THAT(heard.filter(u"FEED_DATA"_s), testing::IsEmpty());
+    EXPECT_THAT(heard, testing::Contains(uR"({"type":"NOTICE","text":")"_s + QString(800 - 25, u'x')));
+    EXPECT_EQ(quotes, 1);
+    EXPECT_THAT(errors, testing::Each(QString()));
+}
+
 TEST_F(TastytradeStreamerTest, ARejectedTokenIsReportedAfterThreeSeconds)
 {
     open(u"expired"_s);
