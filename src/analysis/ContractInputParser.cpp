@@ -107,14 +107,17 @@ struct Reading {
     /// From a token such as "250C".
     std::optional<double> suffixedStrike;
     std::optional<double> bareStrike;
-    /// The 19 of "DEC 19", which is the strike only when nothing else can be.
+    /// The 19 and the 2025 of "DEC 19 2025", which are the strike only when nothing else can be.
     std::optional<double> dayAsStrike;
     QDate date;
     /// From the first pair such as "DEC 19". It counts when no single token gave a date.
     QDate namedDate;
+    /// The token before was the day of such a pair.
+    bool followsNamedDay = false;
 
     void take(QStringView previous, QStringView token, QDate today)
     {
+        const bool afterNamedDay = std::exchange(followsNamedDay, false);
         const auto suffix = sideNamed(token.last(1));
         if (const auto named = sideNamed(token)) {
             side = named;
@@ -123,8 +126,11 @@ struct Reading {
             side = side.value_or(*suffix);
         } else if (const auto number = strikeIn(token)) {
             const QDate pair = nextOccurrence(monthNamed(previous), monthOrDayIn(token), today);
-            auto& slot = pair.isValid() ? dayAsStrike : bareStrike;
+            // The year is not read: a date typed with one is completed like any other.
+            const bool yearOfPair = afterNamedDay && digitsIn(token, 4, 4);
+            auto& slot = pair.isValid() || yearOfPair ? dayAsStrike : bareStrike;
             slot = slot.value_or(*number);
+            followsNamedDay = pair.isValid();
             if (!namedDate.isValid())
                 namedDate = pair;
         } else if (const QDate day = numericDate(token, today); day.isValid()) {

@@ -48,11 +48,14 @@ TEST(ContractInputParserTest, ReadsDatesAndCompletesTheYear)
                     {"2/30 250C", "250 CALL"}});
 }
 
-TEST(ContractInputParserTest, NeitherADayNorAThousandsCommaSpoilsTheStrike)
+TEST(ContractInputParserTest, NeitherADateNorAThousandsCommaSpoilsTheStrike)
 {
     expectReadings({{"DEC 19 250C", "250 CALL 2025-12-19"},
                     {"2 250C", "250 CALL"},
                     {"Dec 19 250 calls", "250 CALL 2025-12-19"},
+                    {"Dec 19 2025 250 C", "250 CALL 2025-12-19"},
+                    {"Dec 19 2025 C", "19 CALL 2025-12-19"},
+                    {"RUT Dec 19 2025C", "2025 CALL 2025-12-19"},
                     {"1,250C", "1250 CALL"},
                     {"$1,252.5 put", "1252.5 PUT"},
                     {"12/19,250C", "250 CALL 2025-12-19"},
