@@ -20,7 +20,7 @@ QString installTitle(AppUpdater::Phase phase)
 } // namespace
 
 AppUpdateNotice::AppUpdateNotice(AppUpdater& updater, Pane& over)
-    : Card({.outline = Theme::hairlineStrong, .padding = 20})
+    : Card({.padding = 20})
 {
     auto* title = new Paragraph({}, Font::body.bold(), Theme::text);
     auto* notes = new Paragraph({}, Font::caption, Theme::text);
@@ -38,7 +38,7 @@ AppUpdateNotice::AppUpdateNotice(AppUpdater& updater, Pane& over)
     setAttribute(Qt::WA_NoMousePropagation);
 
     auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(Theme::black(0.6));
+    shadow->setColor(Theme::black(0.33));
     shadow->setBlurRadius(40);
     shadow->setOffset(0);
     setGraphicsEffect(shadow);

@@ -23,13 +23,13 @@ BrokerOrdersView::BrokerOrdersView(LiveOrderExecutor& executor, const Clock& clo
         {.name = u"Order log"_s,
          .emptyText = u"No broker orders yet. Orders appear here when the mode is Dry run or Live."_s},
         &Entry::id,
-        {{u"Time"_s, 130, time},
-         {u"Mode"_s, 70, [](const Entry& entry) { return Cell(entry.mode, Theme::secondary); }},
-         {u"Side"_s, 44, side},
-         {u"Symbol"_s, 176, [](const Entry& entry) { return Cell(entry.symbol).mono(); }},
-         {u"Qty"_s, 40, [](const Entry& entry) { return Cell(qformat("{}", entry.quantity)).mono(); }, Qt::AlignRight},
-         {u"Price"_s, 60, [](const Entry& entry) { return Cell(Fmt::price(entry.price)).mono(); }, Qt::AlignRight},
-         {u"Status"_s, 64, status},
+        {{u"Time"_s, 140, time},
+         {u"Mode"_s, 80, [](const Entry& entry) { return Cell(entry.mode, Theme::secondary); }},
+         {u"Side"_s, 60, side},
+         {u"Symbol"_s, 220, [](const Entry& entry) { return Cell(entry.symbol).mono(); }},
+         {u"Qty"_s, 50, [](const Entry& entry) { return Cell(qformat("{}", entry.quantity)).mono(); }, Qt::AlignRight},
+         {u"Price"_s, 80, [](const Entry& entry) { return Cell(Fmt::price(entry.price)).mono(); }, Qt::AlignRight},
+         {u"Status"_s, 80, status},
          {u"Detail"_s, 0, [](const Entry& entry) { return Cell(entry.detail, Theme::secondary); }}});
     auto* panel = (new DeskPanel(u"Order log"_s, Icon::layers))->setContent(grow(table));
     setContent(Column{{.padding = 20}, grow(panel)});
