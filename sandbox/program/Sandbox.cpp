@@ -4,6 +4,7 @@
 #include "core/Text.h"
 #include "demo/Seeding.h"
 #include "desk/Fmt.h"
+#include "market/MarketStatus.h"
 #include "program/ScreenTour.h"
 #include "ui/shell/Startup.h"
 
@@ -66,8 +67,10 @@ Task<> Sandbox::launch()
     co_await m_app.launch();
     if (!m_seeded)
         co_return;
-    // A newcomer should not have to wait for the first scans.
-    m_app.stores().engine.run();
+    // A newcomer should not have to wait for the first scans. The scanner's would buy, and its timer buys only while
+    // the market is open.
+    if (MarketStatus::current(m_clock.now()).session == MarketStatus::Session::regular)
+        m_app.stores().engine.run();
     m_app.stores().generator.run();
     co_await m_alerts.run();
 }
