@@ -9,6 +9,10 @@
 #include <csignal>
 #include <unistd.h>
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 namespace corvantine {
 namespace {
 
@@ -28,7 +32,15 @@ public:
         m_onOutput = command.onOutput;
         m_process.setWorkingDirectory(command.workingFolder);
         m_process.setProcessEnvironment(command.environment);
-        m_process.setChildProcessModifier([] { ::setsid(); });
+        m_process.setChildProcessModifier([parent = ::getpid()] {
+            ::setsid();
+#ifdef Q_OS_LINUX
+            // Should we die with no chance to end it, the program goes too, rather than work on unwatched.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit(EXIT_FAILURE);
+#endif
+        });
         if (!command.inputFile.isEmpty())
             m_process.setStandardInputFile(command.inputFile);
 

@@ -26,7 +26,8 @@ private:
 };
 
 /// Runs other programs, with no shell and without blocking. Each gets a process group of its own, which is ended with
-/// the program, at its time-out, or when this object goes.
+/// the program, at its time-out, or when this object goes. On Linux the program itself is also ended when this process
+/// dies without the chance to do it.
 ///
 /// A running program is PendingWork, so a hand-driven clock waits for its exit. A test that wants time to move
 /// meanwhile holds a `PendingWork(PendingWork::Kind::parked)`.

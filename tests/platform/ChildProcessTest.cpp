@@ -7,6 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QProcess>
+
+#include <csignal>
+#include <iostream>
 
 namespace corvantine {
 namespace {
@@ -77,6 +81,32 @@ TEST_F(ChildProcessTest, ATimeOutOrTheOwnersEndTakesTheProgramsChildrenToo)
             process.reset();
         EXPECT_TRUE(eventually([&] { return isGone(grandchild); }));
     }
+}
+
+/// Run on its own by the next test, which kills it.
+TEST_F(ChildProcessTest, DISABLED_HoldsAProgramUntilKilled)
+{
+    auto command = shell(u"echo \"program $$\"; exec sleep 600"_s);
+    command.onOutput = [](const QString& piece) { std::cout << piece.toStdString() << std::flush; };
+    spawn(process->run(command));
+    eventually([] { return false; });
+}
+
+TEST_F(ChildProcessTest, AProgramDoesNotOutliveAKilledOwner)
+{
+    QProcess owner;
+    owner.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=*DISABLED_HoldsAProgramUntilKilled"_s});
+    QString printed;
+    ASSERT_TRUE(eventually([&] {
+        printed += QString::fromUtf8(owner.readAllStandardOutput());
+        return printed.contains(u"program "_s) && printed.section(u"program "_s, 1).contains(u'\n');
+    })) << printed.toStdString();
+    const QString program = printed.section(u"program "_s, 1).section(u'\n', 0, 0);
+
+    ::kill(static_cast<pid_t>(owner.processId()), SIGKILL);
+    owner.waitForFinished();
+    EXPECT_TRUE(eventually([&] { return isGone(program); })) << program.toStdString();
 }
 
 struct LlmToolTest : testing::Test, Rig {
