@@ -94,23 +94,32 @@ TonedText tradeOutcome(const ClosedTrade& trade)
 
 TradeSearch::TradeSearch(Trades trades)
     : m_trades(std::move(trades))
+{}
+
+const QStringList& TradeSearch::texts() const
 {
+    if (m_texts.size() == m_trades.size())
+        return m_texts;
     m_texts.reserve(m_trades.size());
     for (const ClosedTrade& trade : std::as_const(m_trades)) {
         const PaperPosition& position = *trade.p;
-        const QStringList texts{position.ticker, toText(position.strategy()), position.thesis,
-                                position.closeReason.value_or(QString()), position.notes.value_or(QString())};
+        const QStringList fields{position.ticker, toText(position.strategy()), position.thesis,
+                                 position.closeReason.value_or(QString()), position.notes.value_or(QString())};
         // Nobody can type the separator, so no match runs from one text into the next.
-        m_texts.append(texts.join(QChar::Null).toLower());
+        m_texts.append(fields.join(QChar::Null).toLower());
     }
+    return m_texts;
 }
 
 QList<ClosedTrade> TradeSearch::matching(const QString& search) const
 {
     const QString query = trimmedBlanks(search).toLower();
+    if (query.isEmpty())
+        return {m_trades.crbegin(), m_trades.crend()};
+    const QStringList& lowered = texts();
     QList<ClosedTrade> found;
     for (qsizetype index = m_trades.size() - 1; index >= 0; --index) {
-        if (m_texts[index].contains(query))
+        if (lowered[index].contains(query))
             found.append(m_trades[index]);
     }
     return found;

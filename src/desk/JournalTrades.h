@@ -54,7 +54,8 @@ TonedText tradeSource(const ClosedTrade& trade);
 /// "+$64.00 (+53.3%)".
 TonedText tradeOutcome(const ClosedTrade& trade);
 
-/// Finds trades by ticker, setup, thesis, close reason or notes. The texts are lower-cased once, not at each keystroke.
+/// Finds trades by ticker, setup, thesis, close reason or notes. The texts are lower-cased at the first search, not at
+/// each keystroke, nor for a page that nobody searches.
 class TradeSearch
 {
 public:
@@ -65,8 +66,11 @@ public:
     QList<ClosedTrade> matching(const QString& search) const;
 
 private:
+    const QStringList& texts() const;
+
     Trades m_trades;
-    QStringList m_texts;
+    /// Empty until the first search.
+    mutable QStringList m_texts;
 };
 
 } // namespace corvantine::Journal
