@@ -19,28 +19,34 @@ QString unsignedAmount(double amount, Cents cents)
 
 QString usd(double amount, Cents cents)
 {
+    if (!std::isfinite(amount))
+        return dash;
     return (amount < 0 ? u"-$"_s : u"$"_s) + unsignedAmount(amount, cents);
 }
 
 QString signedUSD(double amount, Cents cents)
 {
+    if (!std::isfinite(amount))
+        return dash;
     return (amount < 0 ? u"-$"_s : u"+$"_s) + unsignedAmount(amount, cents);
 }
 
 QString pct(double fraction, int digits)
 {
+    if (!std::isfinite(fraction))
+        return dash;
     // Minus zero would be printed with its sign.
     return qformat("{:.{}f}%", fraction == 0 ? 0.0 : fraction * 100, std::max(digits, 0));
 }
 
 QString signedPct(double fraction, int digits)
 {
-    return (fraction >= 0 ? u"+"_s : QString()) + pct(fraction, digits);
+    return (fraction >= 0 && std::isfinite(fraction) ? u"+"_s : QString()) + pct(fraction, digits);
 }
 
 QString price(std::optional<double> dollars)
 {
-    return dollars ? qformat("{:.2f}", *dollars) : dash;
+    return dollars && std::isfinite(*dollars) ? qformat("{:.2f}", *dollars) : dash;
 }
 
 QString strike(double price)

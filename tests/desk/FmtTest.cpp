@@ -2,6 +2,8 @@
 
 #include "support/Rig.h"
 
+#include <QtNumeric>
+
 namespace corvantine {
 
 namespace {
@@ -20,6 +22,11 @@ TEST(Fmt, WritesFiguresTheDesksWay)
         {Fmt::signedPct(-0.05, 2), "-5.00%"},
         {Fmt::signedPct(-0.0, 1), "+0.0%"},
         {Fmt::strike(1e6), "1000000"},
+        // A figure that could not be worked out is shown as missing, never as "$nan".
+        {Fmt::usd(qQNaN()), "—"},
+        {Fmt::signedUSD(-qInf()), "—"},
+        {Fmt::signedPct(qInf(), 1), "—"},
+        {Fmt::price(qQNaN()), "—"},
         {Fmt::expiry(u"next Friday"_s), "next Friday"},
         {Fmt::contract(u"2025-01-17"_s, 152.5, u"put"_s), "Jan 17 152.5 P"},
         {Fmt::contract(std::nullopt, std::nullopt, {}), "— ? C"},
