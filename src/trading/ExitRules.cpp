@@ -9,6 +9,9 @@
 namespace corvantine::ExitRules {
 namespace {
 
+/// Far below a cent, and far above the error of a product: 1.15 × 0.80 is a hair below the 0.92 that it stands for.
+constexpr double priceSlack = 1e-9;
+
 /// One position at one price, as every rule sees it.
 struct Mark {
     const PaperPosition& position;
@@ -18,6 +21,8 @@ struct Mark {
     QDateTime now;
 
     double levelAt(double fraction) const { return position.weightedAvgEntry() * (1 + fraction); }
+    bool isAtOrBelow(double level) const { return mid <= level + priceSlack; }
+    bool isAtOrAbove(double level) const { return mid >= level - priceSlack; }
     QString summary(const QString& words) const { return qformat("{} {} ${:.2f}", position.ticker, words, mid); }
     Sale sellAll(const QString& reason, const QString& words) const
     {
@@ -51,7 +56,7 @@ std::optional<Sale> timeStop(const Mark& mark)
 std::optional<Sale> trailingStop(const Mark& mark)
 {
     const auto level = mark.position.trailingStopLevel();
-    if (!level || mark.mid > *level)
+    if (!level || !mark.isAtOrBelow(*level))
         return std::nullopt;
     return mark.sellAll(qformat("Trailing stop hit (peak ${:.2f})", *mark.position.peakMidSinceOpen),
                         u"trailing stop hit at"_s);
@@ -59,7 +64,7 @@ std::optional<Sale> trailingStop(const Mark& mark)
 
 std::optional<Sale> stopLoss(const Mark& mark)
 {
-    if (mark.mid > mark.levelAt(mark.limits.stopLossPct))
+    if (!mark.isAtOrBelow(mark.levelAt(mark.limits.stopLossPct)))
         return std::nullopt;
     return mark.sellAll(qformat("Stop loss hit ({}%)", wholePercent(mark.limits.stopLossPct)), u"stop hit at"_s);
 }
@@ -83,7 +88,7 @@ PartialSale partialCloseAtTP1(const Mark& mark)
 
 std::optional<Sale> firstTarget(const Mark& mark)
 {
-    if (mark.position.tp1Hit.value_or(false) || mark.mid < mark.levelAt(mark.limits.takeProfit1Pct))
+    if (mark.position.tp1Hit.value_or(false) || !mark.isAtOrAbove(mark.levelAt(mark.limits.takeProfit1Pct)))
         return std::nullopt;
     if (mark.position.quantity >= 2)
         return partialCloseAtTP1(mark);
@@ -96,7 +101,7 @@ std::optional<Sale> firstTarget(const Mark& mark)
 
 std::optional<Sale> secondTarget(const Mark& mark)
 {
-    if (!mark.position.tp1Hit.value_or(false) || mark.mid < mark.levelAt(mark.limits.takeProfit2Pct))
+    if (!mark.position.tp1Hit.value_or(false) || !mark.isAtOrAbove(mark.levelAt(mark.limits.takeProfit2Pct)))
         return std::nullopt;
     return mark.sellAll(qformat("TP2 hit (+{}%)", wholePercent(mark.limits.takeProfit2Pct)), u"TP2 hit at"_s);
 }
@@ -113,7 +118,7 @@ std::optional<Sale> moonshotTrail(const Mark& mark)
 {
     const PaperPosition& position = mark.position;
     const double peak = position.peakMidSinceOpen > 0.0 ? *position.peakMidSinceOpen : position.entryPrice;
-    if (mark.mid > (1 + mark.limits.stopLossPct) * peak)
+    if (!mark.isAtOrBelow((1 + mark.limits.stopLossPct) * peak))
         return std::nullopt;
     return mark.sellAll(
         qformat("Moonshot trailing stop ({}% from peak ${:.2f})", wholePercent(mark.limits.stopLossPct), peak),

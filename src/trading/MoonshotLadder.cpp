@@ -8,6 +8,7 @@
 namespace corvantine::MoonshotLadder {
 namespace {
 
+/// Also lets a gain that float arithmetic puts a hair below a trigger reach it: 0.20 to 0.30 is +50%.
 constexpr double triggerTolerance = 1e-6;
 
 const std::array ladder{
@@ -27,7 +28,7 @@ QList<Rung> dueRungs(double currentPnLPct, const QList<double>& alreadyHit)
 {
     QList<Rung> due;
     for (const Rung& rung : ladder) {
-        if (rung.triggerPct <= currentPnLPct && !isHit(rung, alreadyHit))
+        if (rung.triggerPct <= currentPnLPct + triggerTolerance && !isHit(rung, alreadyHit))
             due.append(rung);
     }
     return due;

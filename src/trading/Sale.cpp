@@ -3,6 +3,8 @@
 #include "core/Numbers.h"
 #include "core/Text.h"
 
+#include <cmath>
+
 namespace corvantine {
 
 PartialSale PartialSale::split(const PaperPosition& position, qint64 quantity, double price, const QDateTime& now,
@@ -49,7 +51,8 @@ bool wasSplitOff(const PaperPosition& position)
 
 qint64 wholePercent(double fraction)
 {
-    return saturatingInteger(fraction * 100);
+    // Cut toward zero, but not for float noise: 0.29 × 100 is a hair below 29.
+    return saturatingInteger(std::round(fraction * 100 * 1e6) / 1e6);
 }
 
 } // namespace corvantine

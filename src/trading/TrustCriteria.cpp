@@ -7,6 +7,8 @@ namespace {
 
 constexpr qsizetype maxAdds = 2;
 constexpr double minGain = 0.25;
+/// So that 0.40 to 0.50, which float arithmetic makes a hair less than +25 %, is +25 %.
+constexpr double gainSlack = 1e-9;
 constexpr double tooWideSpreadOfMid = 0.15;
 
 bool underlyingAgrees(SignalDirection optionType, std::optional<double> dayChange)
@@ -36,7 +38,7 @@ std::optional<ScaleIn> scaleIn(const PaperPosition& position, const LivePriceSna
 {
     const qsizetype adds = position.adds ? position.adds->size() : 0;
     const double gain = position.gainAt(*snapshot.contractMid);
-    const bool earned = !position.liveAccount && adds < maxAdds && gain >= minGain
+    const bool earned = !position.liveAccount && adds < maxAdds && gain >= minGain - gainSlack
                         && underlyingAgrees(position.optionType, snapshot.underlyingChangePct)
                         && !spreadIsTooWide(snapshot);
     if (!earned)

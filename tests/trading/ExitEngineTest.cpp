@@ -71,6 +71,43 @@ TEST_F(ExitEngineTest, EachPriceRuleFiresOnItsLevelAndNotBefore)
     }
 }
 
+TEST_F(ExitEngineTest, AMidExactlyOnALevelReachesIt)
+{
+    // At these entries the product that gives the level comes out a hair beyond the cent it stands for.
+    struct Row {
+        ManageStrategy strategy;
+        qint64 quantity;
+        double entry;
+        QList<double> mids;
+        const char* reason;
+    };
+    const QList<Row> rows{
+        {shortDTE, 3, 1.15, {0.93, 0.92}, "Stop loss hit (-20%)"},
+        {scalper, 1, 0.20, {0.21, 0.22}, "TP1 hit (+10%) · single-contract full exit"},
+        {shortDTE, 3, 0.20, {0.25, 0.31, 0.32}, "TP2 hit (+60%)"},
+        {runner, 3, 1.00, {1.15, 0.93, 0.92}, "Trailing stop hit (peak $1.15)"},
+        {moonshot, 10, 1.15, {0.93, 0.92}, "Moonshot trailing stop (-20% from peak $1.15)"},
+        {moonshot, 1, 0.20, {0.29, 0.30}, "Moonshot +50%  rung — final close (+50%)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.reason);
+        const PaperPosition position = buy(spyCall(row.quantity, row.entry, row.strategy));
+        for (const double mid : row.mids) {
+            ASSERT_EQ(reasonOf(position), QString()) << "before " << mid;
+            tick(mid);
+        }
+        EXPECT_EQ(reasonOf(position), QString::fromUtf8(row.reason));
+    }
+}
+
+TEST(ExitTexts, APercentageIsCutTowardZeroButNotByFloatNoise)
+{
+    EXPECT_EQ(wholePercent(0.29), 29);
+    EXPECT_EQ(wholePercent(-0.29), -29);
+    EXPECT_EQ(wholePercent(0.999), 99);
+    EXPECT_EQ(wholePercent(-0.155), -15);
+}
+
 TEST_F(ExitEngineTest, EachTimeRuleFiresOnItsDayAndNotBefore)
 {
     struct Row {

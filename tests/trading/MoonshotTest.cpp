@@ -66,6 +66,19 @@ TEST_F(MoonshotTest, AWinnerIsAddedToTwiceAndTrailsFromTheAdd)
     EXPECT_EQ(held(), 17);
 }
 
+TEST_F(MoonshotTest, AGainExactlyOnATriggerReachesIt)
+{
+    // (0.50 − 0.40) ÷ 0.40 and (0.30 − 0.20) ÷ 0.20 come out a hair below +25 % and +50 %.
+    buy(spyCall(10, 0.40, ManageStrategy::moonshot));
+    tick(0.50, 0.01);
+    EXPECT_EQ(held(), 15);
+
+    setPositions({});
+    buy(spyCall(10, 0.20, ManageStrategy::moonshot));
+    tick(0.30);
+    EXPECT_EQ(held(), 9);
+}
+
 TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
 {
     using Values = PaperAccount::Values;
