@@ -3,10 +3,17 @@
 #include "core/Dates.h"
 #include "core/Text.h"
 
+#include <cmath>
 #include <limits>
 
 namespace corvantine::CircuitBreaker {
 namespace {
+
+/// Results are judged to the cent, as they are shown: float arithmetic leaves a trade that made $0.00 a hair below.
+double inCents(double dollars)
+{
+    return std::round(dollars * 100) / 100;
+}
 
 bool endsInLosingRun(const QList<PaperPosition>& positions, qsizetype length)
 {
@@ -29,7 +36,7 @@ bool endsInLosingRun(const QList<PaperPosition>& positions, qsizetype length)
     const auto newestFirst = [](Exit a, Exit b) { return a.time != b.time ? a.time > b.time : a.index < b.index; };
     std::partial_sort(exits.begin(), exits.begin() + length, exits.end(), newestFirst);
     return std::all_of(exits.begin(), exits.begin() + length, [&positions](Exit exit) {
-        return positions.at(exit.index).realizedPLDollars().value_or(0) < 0;
+        return inCents(positions.at(exit.index).realizedPLDollars().value_or(0)) < 0;
     });
 }
 
@@ -82,7 +89,7 @@ std::optional<Trip> evaluate(const QList<PaperPosition>& positions, const PaperA
 
     const double today = realizedOnDay(positions, now, localZone);
     const double cap = account.startingBalance * account.maxDailyDrawdownPct;
-    if (today < -cap)
+    if (inCents(today) < -inCents(cap))
         return drawdownTrip(today, cap, account.maxDailyDrawdownPct * 100);
     return std::nullopt;
 }

@@ -44,6 +44,14 @@ TEST_F(PaperAccountTest, TheLatestAutomaticTradesByExitTimeMakeALosingRun)
     EXPECT_EQ(haltAfter(QList{result(50, "2025-11-10 10:00", true)} + threeLosses), run);
     EXPECT_EQ(haltAfter(QList{result(50, "2025-11-13 10:00")} + threeLosses), run);
 
+    // Made exactly $0.00: (0.57 − 0.55) × 100 − 1.88 − 0.12, which float arithmetic puts a hair below.
+    PaperPosition evenTrade = loss("2025-11-15 10:00");
+    evenTrade.quantity = 1;
+    evenTrade.entryPrice = 0.55;
+    evenTrade.exitPrice = 0.57;
+    evenTrade.entryFees = 1.88;
+    EXPECT_EQ(haltAfter(QList{evenTrade} + threeLosses), std::nullopt);
+
     account.set(&Values::maxConsecutiveAutoBuyLosses, 0);
     EXPECT_EQ(haltAfter({}), std::nullopt);
     EXPECT_EQ(haltAfter(twoLosses), u"1 consecutive auto-bought losses"_s);
