@@ -16,6 +16,8 @@ constexpr int longestDTE = 45;
 constexpr double strikeReach = 0.10;
 constexpr double minActivity = 100;
 constexpr double maxSpread = 0.10;
+/// Lets a spread of exactly 10 % pass, which float arithmetic makes a hair wider: (1.05 − 0.95) ÷ 1.00.
+constexpr double spreadSlack = 1e-9;
 constexpr double minDelta = 0.35;
 constexpr double targetDelta = 0.40;
 constexpr double maxDelta = 0.45;
@@ -103,7 +105,7 @@ std::optional<Picked> qualify(const OptionContract& contract, BlackScholes::Kind
                               const QDateTime& now)
 {
     const auto spread = relativeSpread(contract);
-    const bool isLiquid = spread && *spread <= maxSpread && contract.bid > 0.0 && contract.openInterest
+    const bool isLiquid = spread && *spread <= maxSpread + spreadSlack && contract.bid > 0.0 && contract.openInterest
                           && contract.volume && activityOf(contract) >= minActivity;
     const double years = BlackScholes::yearsToExpiry(contract.expiration, now).value_or(0);
     if (!isLiquid || contract.strike <= 0 || years <= 0)

@@ -126,12 +126,12 @@ TEST_F(GenerateSignalTest, ScoresAndSizesFollowTheWorkedFigures)
 
 TEST_F(GenerateSignalTest, AContractMustBeLiquidToBePicked)
 {
-    const auto passes = [this](double bid, double ask, qint64 volume) {
+    const auto passes = [this](double bid, double ask, qint64 volume, double mid = 2.5, double strike = 103) {
         const OptionContract contract{.expiration = u"2025-12-19"_s,
-                                      .strike = 103,
+                                      .strike = strike,
                                       .bid = bid,
                                       .ask = ask,
-                                      .mid = 2.5,
+                                      .mid = mid,
                                       .openInterest = 60,
                                       .volume = volume};
         try {
@@ -144,6 +144,8 @@ TEST_F(GenerateSignalTest, AContractMustBeLiquidToBePicked)
     EXPECT_TRUE(passes(2.375, 2.625, 40));
     EXPECT_FALSE(passes(2.375, 2.625, 39));
     EXPECT_FALSE(passes(2.37, 2.63, 40));
+    // A spread of exactly 10 %, which float arithmetic makes a hair wider.
+    EXPECT_TRUE(passes(0.95, 1.05, 40, 1.00, 101));
     EXPECT_FALSE(GenerateSignalConfig::validate());
 }
 
