@@ -7,8 +7,8 @@ namespace {
 
 constexpr qsizetype maxAdds = 2;
 constexpr double minGain = 0.25;
-/// So that 0.40 to 0.50, which float arithmetic makes a hair less than +25 %, is +25 %.
-constexpr double gainSlack = 1e-9;
+/// So that 0.40 to 0.50, which float arithmetic makes a hair less than +25 %, is +25 %; the same for the spread.
+constexpr double ratioSlack = 1e-9;
 constexpr double tooWideSpreadOfMid = 0.15;
 
 bool underlyingAgrees(SignalDirection optionType, std::optional<double> dayChange)
@@ -21,7 +21,8 @@ bool underlyingAgrees(SignalDirection optionType, std::optional<double> dayChang
 bool spreadIsTooWide(const LivePriceSnapshot& snapshot)
 {
     return snapshot.contractBid > 0.0 && snapshot.contractAsk > 0.0
-           && (*snapshot.contractAsk - *snapshot.contractBid) / *snapshot.contractMid >= tooWideSpreadOfMid;
+           && (*snapshot.contractAsk - *snapshot.contractBid) / *snapshot.contractMid
+                  >= tooWideSpreadOfMid - ratioSlack;
 }
 
 } // namespace
@@ -38,7 +39,7 @@ std::optional<ScaleIn> scaleIn(const PaperPosition& position, const LivePriceSna
 {
     const qsizetype adds = position.adds ? position.adds->size() : 0;
     const double gain = position.gainAt(*snapshot.contractMid);
-    const bool earned = !position.liveAccount && adds < maxAdds && gain >= minGain - gainSlack
+    const bool earned = !position.liveAccount && adds < maxAdds && gain >= minGain - ratioSlack
                         && underlyingAgrees(position.optionType, snapshot.underlyingChangePct)
                         && !spreadIsTooWide(snapshot);
     if (!earned)

@@ -108,6 +108,12 @@ TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
     EXPECT_FALSE(adds([](Case& c) { c.market.underlyingChangePct = 0; }));
     EXPECT_FALSE(adds([](Case& c) { c.market.underlyingChangePct.reset(); }));
     EXPECT_FALSE(adds([](Case& c) { c.market.contractAsk = 1.39; }));
+    // Exactly 15 %, which float arithmetic makes a hair narrower.
+    EXPECT_FALSE(adds([](Case& c) {
+        c.order = spyCall(10, 3.84, ManageStrategy::moonshot);
+        c.market = {.underlyingChangePct = 0.01, .contractBid = 4.44, .contractAsk = 5.16, .contractMid = 4.80};
+        c.balance = 100'000;
+    }));
     EXPECT_FALSE(adds([](Case& c) { c.order.liveAccount = StandInBroker::account; }));
     EXPECT_FALSE(adds([](Case& c) { c.order.autoManageEnabled = false; }));
     EXPECT_FALSE(adds([](Case& c) { c.halted = true; }));
