@@ -46,8 +46,9 @@ std::optional<Sale> timeStop(const Mark& mark)
     if (days < 1 || mark.daysLeft > std::round(mark.limits.timeStopFraction * static_cast<double>(days)))
         return std::nullopt;
     const qint64 elapsed = days - mark.daysLeft;
+    // Multiplied first, so that a half such as 23 of 40 days stays a half.
     const qint64 percent =
-        saturatingInteger(std::round(static_cast<double>(elapsed) / static_cast<double>(days) * 100));
+        saturatingInteger(std::round(static_cast<double>(elapsed) * 100 / static_cast<double>(days)));
     return mark.sellAll(qformat("Time stop at {}% time elapsed ({}/{} days · {})", percent, elapsed, days,
                                 toText(mark.position.strategy())),
                         qformat("time stop {}% elapsed —", percent));

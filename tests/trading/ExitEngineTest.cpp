@@ -135,6 +135,15 @@ TEST_F(ExitEngineTest, EachTimeRuleFiresOnItsDayAndNotBefore)
     }
 }
 
+TEST_F(ExitEngineTest, ATimeStopFirstSeenLateRoundsItsHalfPercentUp)
+{
+    const PaperPosition position = buy(expiringSoon(swing, 40));
+    clock.setNow(newYorkTime("2025-11-10 10:00"));
+    tick(1.00);
+    // 23 of 40 days is 57.5 %, which float arithmetic would put a hair below.
+    EXPECT_EQ(reasonOf(position), u"Time stop at 58% time elapsed (23/40 days · Swing)"_s);
+}
+
 TEST_F(ExitEngineTest, TheFirstTargetSellsHalfAtTheAverageEntry)
 {
     const PaperPosition position = buy(spyCall(2, 1.00, swing));
