@@ -195,6 +195,9 @@ TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
     EXPECT_EQ(buy(3, 0.33).quantity, 2);
     EXPECT_EQ(broker.orders().last().limit, 0.35);
 
+    executor.set(&Values::maxDollarsPerTrade, 70);
+    EXPECT_EQ(executor.quantityForLimit(0.07), 10);
+
     executor.set(&Values::maxDollarsPerTrade, 33);
     EXPECT_THAT(buy(1, 0.33).message, HasText("one contract at $0.35 is over the budget"));
     EXPECT_EQ(broker.orders().size(), 1);
