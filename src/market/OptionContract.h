@@ -1,12 +1,21 @@
 #pragma once
 
 #include "core/Json.h"
+#include "core/Numbers.h"
 #include "market/SignalDirection.h"
 
 namespace corvantine {
 
 /// Premiums are quoted per share.
 constexpr double sharesPerContract = 100;
+
+/// The whole contracts that `dollars` pay for, cut toward zero but not by float noise: at 0.07 a share a contract
+/// costs a hair more than $7, which would make $70 pay for 9.
+inline qint64 wholeContracts(double dollars, double dollarsPerContract)
+{
+    constexpr double quotientSlack = 1e-9;
+    return saturatingInteger(dollars / dollarsPerContract + quotientSlack);
+}
 
 /// One listed option with its quote and Greeks.
 struct OptionContract {

@@ -118,7 +118,7 @@ std::variant<qint64, QString> autoBuyQuantity(double mid, const PaperAccount::Va
     const qint64 quantity =
         account.defaultManageStrategy == ManageStrategy::moonshot
             ? MoonshotSizing::suggest(mid, account.startingBalance, openRisk).qty
-            : std::min({saturatingInteger(riskBudget / cost), saturatingInteger(room / cost), maxAutoBuyQuantity});
+            : std::min({wholeContracts(riskBudget, cost), wholeContracts(room, cost), maxAutoBuyQuantity});
     if (quantity >= 1)
         return quantity;
     if (openRisk + cost > portfolioCap)

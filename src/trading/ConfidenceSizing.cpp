@@ -25,8 +25,8 @@ qint64 contracts(Tier tier, double equity, double premium)
     if (!(cost > 0 && equity > 0))
         return 0;
     const auto [riskFraction, minimumContracts] = tier;
-    const qint64 byRisk = saturatingInteger(riskFraction * equity / cost);
-    return std::min(saturatingInteger(hardCapFraction * equity / cost), std::max(byRisk, minimumContracts));
+    const qint64 byRisk = wholeContracts(riskFraction * equity, cost);
+    return std::min(wholeContracts(hardCapFraction * equity, cost), std::max(byRisk, minimumContracts));
 }
 
 } // namespace corvantine::ConfidenceSizing

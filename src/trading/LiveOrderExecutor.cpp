@@ -90,9 +90,7 @@ qint64 LiveOrderExecutor::quantityForLimit(double limit) const
 {
     if (!(limit > 0) || !(m_values.maxDollarsPerTrade > 0))
         return 0;
-    // 0.07 × 100 is a hair above 7, which would make $70 buy 9 contracts.
-    constexpr double quotientSlack = 1e-9;
-    return saturatingInteger(m_values.maxDollarsPerTrade / (limit * sharesPerContract) + quotientSlack);
+    return wholeContracts(m_values.maxDollarsPerTrade, limit * sharesPerContract);
 }
 
 Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,

@@ -22,11 +22,6 @@ struct Cap {
     const char* words;
 };
 
-qint64 contractsWithin(double dollars, double dollarsPerContract)
-{
-    return saturatingInteger(std::floor(dollars / dollarsPerContract));
-}
-
 QString tightenedBy(const Cap& cap, qint64 target)
 {
     if (cap.contracts >= target)
@@ -47,9 +42,9 @@ Suggestion suggest(double mid, double equity, double existingOpenRiskDollars)
     const double stopRisk = cost * lossAtStop;
     const double room = std::max(0.0, equity * maxDeployedOfEquity - existingOpenRiskDollars);
     const std::array caps{
-        Cap{contractsWithin(equity * maxStopRiskOfEquity, stopRisk), "stop-risk cap (2% of equity at -20% stop)"},
-        Cap{contractsWithin(room, cost), "portfolio cap (25% of equity deployed)"},
-        Cap{contractsWithin(equity, cost), "cash floor"},
+        Cap{wholeContracts(equity * maxStopRiskOfEquity, stopRisk), "stop-risk cap (2% of equity at -20% stop)"},
+        Cap{wholeContracts(room, cost), "portfolio cap (25% of equity deployed)"},
+        Cap{wholeContracts(equity, cost), "cash floor"},
     };
     const Cap& binding = *std::ranges::min_element(caps, {}, &Cap::contracts);
 

@@ -1,4 +1,5 @@
 #include "scanner/ScannerRig.h"
+#include "trading/ConfidenceSizing.h"
 
 namespace corvantine {
 namespace {
@@ -151,6 +152,9 @@ TEST(AutoBuySize, IsTheLeastOfEveryCap)
     EXPECT_EQ(ScanRules::autoBuyQuantity(0.25, {}, 740), Size(2));
     EXPECT_EQ(ScanRules::autoBuyQuantity(1e-300, {}, 0), Size(5));
     EXPECT_EQ(ScanRules::autoBuyQuantity(0.20, {.defaultManageStrategy = ManageStrategy::moonshot}, 0), Size(10));
+    // $70 buys five contracts at 0.14, although 0.14 × 100 is a hair above 14.
+    EXPECT_EQ(ScanRules::autoBuyQuantity(0.14, {.startingBalance = 7000}, 0), Size(5));
+    EXPECT_EQ(ConfidenceSizing::contracts(75, 5600, 0.07), 10);
 }
 
 } // namespace
