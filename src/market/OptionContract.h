@@ -17,6 +17,14 @@ inline qint64 wholeContracts(double dollars, double dollarsPerContract)
     return saturatingInteger(dollars / dollarsPerContract + quotientSlack);
 }
 
+/// Whether `dollars` stay within `cap`, which float arithmetic must not deny by a hair: 3 × 1.10 × 100 + 70 comes out
+/// a hair above 400.
+inline bool isWithin(double dollars, double cap)
+{
+    constexpr double dollarSlack = 1e-6;
+    return dollars <= cap + dollarSlack;
+}
+
 /// One listed option with its quote and Greeks.
 struct OptionContract {
     /// The OCC symbol.

@@ -121,7 +121,7 @@ std::variant<qint64, QString> autoBuyQuantity(double mid, const PaperAccount::Va
             : std::min({wholeContracts(riskBudget, cost), wholeContracts(room, cost), maxAutoBuyQuantity});
     if (quantity >= 1)
         return quantity;
-    if (openRisk + cost > portfolioCap)
+    if (!isWithin(openRisk + cost, portfolioCap))
         return qformat(
             "portfolio cap (${:.0f} open + ${:.0f} buy > ${:.0f} cap) · close positions or raise portfolio cap in Dashboard",
             openRisk, cost, portfolioCap);

@@ -60,7 +60,7 @@ void PaperPositions::attemptScaleIn(PaperPosition position, const LivePriceSnaps
         if (account.autoBuyHalted)
             return;
         const double cost = mid * sharesPerContract * static_cast<double>(add->quantity);
-        if (cost + openCostTotal() > account.startingBalance * account.maxPortfolioRiskPct) {
+        if (!isWithin(cost + openCostTotal(), account.startingBalance * account.maxPortfolioRiskPct)) {
             m_lastAutoAction = qformat("{} MOON add skipped — portfolio cap", position.ticker);
             return;
         }

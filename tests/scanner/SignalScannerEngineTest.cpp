@@ -155,6 +155,9 @@ TEST(AutoBuySize, IsTheLeastOfEveryCap)
     // $70 buys five contracts at 0.14, although 0.14 × 100 is a hair above 14.
     EXPECT_EQ(ScanRules::autoBuyQuantity(0.14, {.startingBalance = 7000}, 0), Size(5));
     EXPECT_EQ(ConfidenceSizing::contracts(75, 5600, 0.07), 10);
+    // 330 open and 70 to buy fill a cap of 400 exactly, though float arithmetic puts them a hair above.
+    const PaperAccount::Values smallAccount{.startingBalance = 5000, .allowSingleContractMinimum = true};
+    EXPECT_EQ(ScanRules::autoBuyQuantity(0.70, smallAccount, 1.10 * sharesPerContract * 3), Size(1));
 }
 
 } // namespace

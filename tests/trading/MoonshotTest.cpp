@@ -97,7 +97,7 @@ TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
         account.set(&Values::autoBuyHalted, test.halted);
         setPositions({test.order.toPosition(clock.now())});
         book.applyPrices({{test.order.contract.symbol, test.market}});
-        return held() > 10;
+        return held() > test.order.quantity;
     };
 
     EXPECT_TRUE(adds([](Case&) {}));
@@ -117,6 +117,12 @@ TEST_F(MoonshotTest, EveryConditionOfAnAddCanStopIt)
     EXPECT_FALSE(adds([](Case& c) { c.order.liveAccount = StandInBroker::account; }));
     EXPECT_FALSE(adds([](Case& c) { c.order.autoManageEnabled = false; }));
     EXPECT_FALSE(adds([](Case& c) { c.halted = true; }));
+    // 330 open and 140 to add fill a cap of 470 exactly, though float arithmetic puts them a hair above.
+    EXPECT_TRUE(adds([](Case& c) {
+        c.order = spyCall(3, 1.10, ManageStrategy::moonshot);
+        c.market = {.underlyingChangePct = 0.01, .contractBid = 1.39, .contractAsk = 1.41, .contractMid = 1.40};
+        c.balance = 940;
+    }));
     EXPECT_FALSE(adds([](Case& c) { c.balance -= 1; }));
     EXPECT_EQ(book.lastAutoAction(), u"SPY MOON add skipped — portfolio cap"_s);
 }
