@@ -12,6 +12,9 @@ namespace {
 
 using ContractsBySymbol = QHash<QString, OptionContract>;
 
+/// Lets a spread of exactly `maxSpreadPct` pass, which float arithmetic makes a hair wider: (1.05 − 0.95) ÷ 1.00.
+constexpr double spreadSlack = 1e-9;
+
 /// The nearer the expiry, the closer to the money a contract has to be.
 struct DeltaTier {
     /// The hard filter, for a window that ends in this tier.
@@ -71,7 +74,8 @@ bool passesHardFilters(const OptionContract& contract, const Constraints& limits
     const auto spread = contract.spreadFraction();
     const double dollarCap = std::max(0.02 * contract.strike, 0.05);
     const auto& delta = contract.delta;
-    return spread && *contract.bid > 0 && *spread <= limits.maxSpreadPct && *contract.ask - *contract.bid <= dollarCap
+    return spread && *contract.bid > 0 && *spread <= limits.maxSpreadPct + spreadSlack
+           && isWithin(*contract.ask - *contract.bid, dollarCap)
            && (!contract.openInterest || *contract.openInterest >= limits.minOpenInterest)
            && (!contract.volume || *contract.volume >= limits.minVolume)
            && (!delta || (std::abs(*delta) >= limits.minDelta && std::abs(*delta) <= limits.maxDelta));

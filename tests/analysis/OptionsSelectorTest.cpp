@@ -76,6 +76,17 @@ TEST_F(OptionsSelectorTest, EachHardFilterIsEnoughToDropAContract)
     spoiled[6].delta = 0.46;
     for (const OptionContract& contract : spoiled)
         EXPECT_EQ(std::get<NoContractReason>(pick({contract})), NoContractReason::allFailedHardFilters);
+
+    // Exactly 10 % of the mid and exactly 2 % of the strike, which float arithmetic makes a hair wider.
+    QList<OptionContract> onTheEdge(2, liquidOption(99, 0.38));
+    onTheEdge[0].bid = 0.95;
+    onTheEdge[0].ask = 1.05;
+    onTheEdge[0].mid = 1.00;
+    onTheEdge[1].bid = 1.20;
+    onTheEdge[1].ask = 3.18;
+    onTheEdge[1].mid = 20;
+    for (const OptionContract& contract : onTheEdge)
+        EXPECT_TRUE(std::holds_alternative<Candidate>(pick({contract}))) << *contract.ask;
 }
 
 TEST_F(OptionsSelectorTest, SaysWhyThereWasNothingToChooseFrom)
