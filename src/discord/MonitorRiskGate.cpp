@@ -92,7 +92,8 @@ Refusal moneyRefusal(const Limits& limits, const Entry& entry, const QList<Paper
 {
     if (const double realized = realizedPnLToday(book, now); dailyLossReached(limits, realized))
         return qformat("Down ${:.0f} today (limit ${:.0f})", -realized, limits.maxDailyLossDollars);
-    if (const double open = PositionSizing::openRiskDollars(book) + entry.cost; open > limits.maxOpenNotionalDollars)
+    if (const double open = PositionSizing::openRiskDollars(book) + entry.cost;
+        !isWithin(open, limits.maxOpenNotionalDollars))
         return qformat("Open premium would reach ${:.0f} (limit ${:.0f})", open, limits.maxOpenNotionalDollars);
     return std::nullopt;
 }
@@ -128,7 +129,9 @@ double realizedPnLToday(const QList<PaperPosition>& book, const QDateTime& now)
 
 bool dailyLossReached(const Limits& limits, double realizedToday)
 {
-    return realizedToday < 0 && -realizedToday >= limits.maxDailyLossDollars;
+    // The loss reaches the limit when the limit fits within it, though float arithmetic leaves it a hair short: a
+    // loss of (0.40 − 0.60) × 100 comes out a hair below $20.
+    return realizedToday < 0 && isWithin(limits.maxDailyLossDollars, -realizedToday);
 }
 
 } // namespace corvantine::MonitorRiskGate

@@ -59,6 +59,18 @@ TEST_F(MonitorRiskGateTest, EachOfTheFifteenLimitsRefusesJustPastItsEdge)
     expectEdge(&Limits::noEntryLastMinutes, 0, 1, "closed");
 }
 
+TEST_F(MonitorRiskGateTest, AFigureExactlyOnItsLimitIsJudgedAsSuch)
+{
+    // Lost exactly $20 today: (0.40 − 0.60) × 100, which float arithmetic puts a hair short of it.
+    book[1].entryPrice = 0.6;
+    book[1].exitPrice = 0.4;
+    expectEdge(&Limits::maxDailyLossDollars, 20.01, 20, "Down $20");
+    // 330 open and 70 to buy fill $400 exactly, though float arithmetic puts them a hair above.
+    book[0] = TradingRig::spyCall(3, 1.10).toPosition(now);
+    entry.cost = 70;
+    expectEdge(&Limits::maxOpenNotionalDollars, 400, 399.99, "$400");
+}
+
 TEST_F(MonitorRiskGateTest, AManualBuySkipsOnlyTheConfidenceLimit)
 {
     entry.manual = true;
