@@ -28,11 +28,11 @@ qint64 maxAffordableQuantity(double cash, double premium)
 
     // The cost rises with the count, so bisect between a count that fits with full fees and one that cannot fit.
     constexpr qint64 most = qint64{1} << 53;
-    qint64 fits = std::min(saturatingInteger(cash / ((contract + commissionPerContract) + clearingPerContract)), most);
-    qint64 tooMany = std::min(saturatingInteger(cash / contract), most) + 1;
+    qint64 fits = std::min(wholeContracts(cash, (contract + commissionPerContract) + clearingPerContract), most);
+    qint64 tooMany = std::min(wholeContracts(cash, contract), most) + 1;
     while (tooMany - fits > 1) {
         const qint64 count = fits + (tooMany - fits) / 2;
-        (contract * static_cast<double>(count) + openingFees(count) > cash ? tooMany : fits) = count;
+        (isWithin(contract * static_cast<double>(count) + openingFees(count), cash) ? fits : tooMany) = count;
     }
     return fits;
 }

@@ -24,6 +24,8 @@ TEST(TastyFees, AffordsTheMostContractsWhoseCostAndFeesFit)
     for (const auto& [cash, premium, quantity] : cases)
         EXPECT_EQ(TastyFees::maxAffordableQuantity(cash, premium), quantity) << cash << " at " << premium;
     EXPECT_GT(TastyFees::maxAffordableQuantity(1e300, 1e-300), 1'000'000'000);
+    // Twelve at 0.07 with their fees cost exactly $95.44, which float arithmetic puts a hair above.
+    EXPECT_EQ(TastyFees::maxAffordableQuantity(95.44, 0.07), 12);
 }
 
 } // namespace
