@@ -119,6 +119,10 @@ Row MonitorSettings::pasteRow()
             m_pasted->clear();
         displayPaste();
     });
+    m_pasted->onSubmit([this] {
+        if (m_run->isEnabled())
+            m_run->click();
+    });
     return Row{{.spacing = 12}, withWidth(rowCaptionWidth, newCaption(m_pasted->accessibleName())), m_pasted, m_run};
 }
 

@@ -92,7 +92,9 @@ TEST_F(MonitorPage, LocksAnAlertWhileItsBuyRuns)
     signIn();
     open();
     saveConnection();
-    paste(u"$AMD calls"_s);
+    ui->type("Missed alert", "$AMD calls");
+    ui->press(Qt::Key_Return);
+    EXPECT_EQ(ui->find<TextField>("Missed alert").text(), u"");
     world.broker.script({.delay = 5s});
 
     ui->click("Buy");
