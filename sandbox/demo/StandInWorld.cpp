@@ -16,11 +16,11 @@ StandInWorld::StandInWorld(Clock& worldClock, Duration llmPause)
         throw Error(installed.error());
 }
 
-Environment StandInWorld::environment(const QString& homeFolder, Clock* ownClock)
+Environment StandInWorld::environment(const QString& homeFolder, Clock* ownClock, Notifier* ownNotifier)
 {
     return {
         .clock = ownClock ? *ownClock : clock,
-        .notifier = notifier,
+        .notifier = ownNotifier ? *ownNotifier : notifier,
         .homeFolder = homeFolder,
         .deviceName = u"Sandbox"_s,
         .brokerUrl = broker.url(),

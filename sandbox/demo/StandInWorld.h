@@ -21,8 +21,9 @@ struct StandInWorld {
     /// `llmPause` is how long the stand-in LLM tool takes for each line.
     explicit StandInWorld(Clock& worldClock, Duration llmPause = 0ms);
 
-    /// For a desk that lives in `homeFolder`, on the world's clock unless it has one of its own.
-    Environment environment(const QString& homeFolder, Clock* ownClock = nullptr);
+    /// For a desk that lives in `homeFolder`, on the world's clock unless it has one of its own, and telling the
+    /// recording notifier unless it is given another.
+    Environment environment(const QString& homeFolder, Clock* ownClock = nullptr, Notifier* ownNotifier = nullptr);
     /// Stops the servers from keeping what they were asked, for a long run.
     void keepNoRecords();
 

@@ -57,7 +57,10 @@ Environment Sandbox::prepareHome()
 
     m_world.keepNoRecords();
     m_world.broker.acceptAnyCredentials();
-    Environment environment = m_world.environment(home);
+    // Off-screen, nobody would see a message, and the pictures should not depend on the machine's notification service.
+    if (QGuiApplication::platformName() != u"offscreen")
+        m_desktopNotifier.emplace();
+    Environment environment = m_world.environment(home, nullptr, m_desktopNotifier ? &*m_desktopNotifier : nullptr);
     environment.brokerUrl = m_options.broker.value_or(environment.brokerUrl);
     return environment;
 }

@@ -5,6 +5,7 @@
 #include "demo/SandboxOptions.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
+#include "tray/SystemNotifier.h"
 #include "ui/shell/ContentView.h"
 
 namespace corvantine {
@@ -30,6 +31,8 @@ private:
     SingleInstance m_instance;
     bool m_seeded = false;
     StandInWorld m_world;
+    /// The desktop's, when there is a desktop to show its messages.
+    std::optional<SystemNotifier> m_desktopNotifier;
     AlertFeed m_alerts;
     CorvantineApp m_app;
     ContentView m_window;
