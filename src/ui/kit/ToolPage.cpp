@@ -51,6 +51,17 @@ Chip* solidChip(const QString& text, const Ink& color, int minWidth)
     return chip;
 }
 
+void clickOnCtrlReturn(QWidget& scope, Button& button)
+{
+    auto* shortcut = new QShortcut(&scope);
+    shortcut->setKeys({Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter});
+    shortcut->setAutoRepeat(false);
+    QObject::connect(shortcut, &QShortcut::activated, &button, [&button] {
+        if (!Sheet::over(button))
+            button.click();
+    });
+}
+
 RunButton::RunButton(const QString& label, Icon icon, QString busyLabel, int width, Action onRun)
     : Button(label, ButtonStyle::primary(), std::move(onRun), icon)
     , m_idleLabel(label)
@@ -58,14 +69,7 @@ RunButton::RunButton(const QString& label, Icon icon, QString busyLabel, int wid
     , m_busyLabel(std::move(busyLabel))
 {
     dimming()->setFixedWidth(width);
-
-    auto* shortcut = new QShortcut(this);
-    shortcut->setKeys({Qt::CTRL | Qt::Key_Return, Qt::CTRL | Qt::Key_Enter});
-    shortcut->setAutoRepeat(false);
-    connect(shortcut, &QShortcut::activated, this, [this] {
-        if (!Sheet::over(*this))
-            click();
-    });
+    clickOnCtrlReturn(*this, *this);
 }
 
 void RunButton::set(bool running, bool canRun)

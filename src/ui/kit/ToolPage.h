@@ -17,6 +17,10 @@ Card* cardShell(const QString& title, const LayoutItem& content);
 /// A verdict or a tag, in the text colour on `color`.
 Chip* solidChip(const QString& text, const Ink& color, int minWidth = 0);
 
+/// Clicks `button` on Ctrl+Return (Command on a Mac) while the keyboard is in `scope`'s window, unless a sheet is open
+/// over it.
+void clickOnCtrlReturn(QWidget& scope, Button& button);
+
 /// Starts the job, also on Ctrl+Return (Command on a Mac), and is disabled while it runs.
 class RunButton : public Button
 {

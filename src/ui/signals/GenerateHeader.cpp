@@ -7,11 +7,11 @@
 #include "scanner/GenerateRules.h"
 #include "scanner/GenerateSignalConfig.h"
 #include "scanner/GenerateSignalStore.h"
+#include "ui/kit/ToolPage.h"
 #include "ui/signals/SecondHand.h"
 
 #include <QBoxLayout>
 #include <QEvent>
-#include <QShortcut>
 
 #include <algorithm>
 #include <utility>
@@ -37,8 +37,7 @@ GenerateHeader::GenerateHeader(const Stores& stores)
     setContent(m_lines);
     setBackground(Theme::deep);
 
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
-        (new QShortcut(Qt::CTRL | key, this, m_generate, &Button::click))->setAutoRepeat(false);
+    clickOnCtrlReturn(*this, *m_generate);
     watch({&stores.generator, &stores.tasty, new SecondHand(stores.clock, this)}, [this] { display(); });
 }
 

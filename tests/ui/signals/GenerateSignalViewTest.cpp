@@ -65,6 +65,11 @@ TEST_F(GenerateSignalPage, WaitsForTheBrokerAndCountsDownToTheNextScan)
     signIn();
     clock.advance(3s);
     EXPECT_TRUE(ui->shows("next: 297s"));
+    // Not behind a question that is being asked.
+    confirm(*page, {u"Go LIVE?"_s, {}, u"Go LIVE"_s, true}, {});
+    ui->press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(generator.isRunning());
+    ui->press(Qt::Key_Escape);
     ui->press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(generator.isRunning());
 }
