@@ -1,6 +1,7 @@
 #include "ui/kit/Pane.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -78,6 +79,18 @@ QSize ScrollPane::sizeHint() const
 QSize ScrollPane::minimumSizeHint() const
 {
     return {40, m_limit == 0 ? 40 : 0};
+}
+
+bool ScrollPane::event(QEvent* event)
+{
+    // A widget that is not yet shown tells no layout that its height changed, so those that measured it while the
+    // page was being built still hold the old height. The scroll bar is chosen on them when the page is first shown,
+    // and a wrong choice paints the whole page at one width, and then again at the other.
+    if (event->type() == QEvent::Polish) {
+        for (QLayout* layout : widget()->findChildren<QLayout*>())
+            layout->invalidate();
+    }
+    return QScrollArea::event(event);
 }
 
 bool ScrollPane::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -143,6 +144,32 @@ TEST(Layouts, PackToTheStartShareEquallyAndWrap)
 
     second->setFixedWidth(20);
     EXPECT_THAT(ui.layoutFaults(), ElementsAre(u"cut short: second"_s));
+}
+
+TEST(Layouts, APageBuiltBeforeItShowsIsPaintedOnceAtItsWidth)
+{
+    auto* text = new Paragraph(u"short"_s);
+    auto* scroll = new ScrollPane(Column{new Card({}, text)});
+    Pane page(scroll);
+    page.resize(400, 300);
+    // Measured while the page is being built, and filled in before it is shown.
+    std::ignore = scroll->widget()->heightForWidth(400);
+    text->setText(u"word "_s.repeated(400));
+
+    struct PaintCount : QObject {
+        QList<int> widths;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                widths.append(static_cast<QWidget*>(watched)->width());
+            return false;
+        }
+    } painted;
+    text->installEventFilter(&painted);
+    page.show();
+    Driver::settle();
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_THAT(painted.widths, ElementsAre(text->width()));
 }
 
 TEST(CardList, KeepsACardAndItsTypingWhileOthersComeAndGo)
