@@ -1,5 +1,6 @@
 #include "ui/kit/Paint.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QtMath>
 
@@ -45,16 +46,40 @@ double setRuns(const QString& line, const TextStyle& style, const QFontMetricsF&
     return x;
 }
 
-double exactWidth(const QString& line, const TextStyle& style, const QFontMetricsF& metrics)
+struct MeasuredText {
+    TextStyle style;
+    QString line;
+    bool operator==(const MeasuredText&) const = default;
+};
+
+size_t qHash(const MeasuredText& text, size_t seed = 0)
 {
-    return setRuns(line, style, metrics, [](const QString&, double) {});
+    const TextStyle& style = text.style;
+    return qHashMulti(seed, text.line, style.size, static_cast<int>(style.weight), style.isMono, style.isTabular,
+                      style.isItalic, style.isStruck, style.tracking);
+}
+
+/// A table paints the same texts again at every tick, and shaping them is most of its time, so widths are kept.
+/// `metrics` gives the style's font metrics, which are needed only for a text not measured before.
+template <typename Metrics>
+double exactWidth(const QString& line, const TextStyle& style, const Metrics& metrics)
+{
+    constexpr qsizetype textsKept = 20'000;
+    static QCache<MeasuredText, double> measured(textsKept);
+    MeasuredText key{style, line};
+    if (const double* known = measured.object(key))
+        return *known;
+    const double width = setRuns(line, style, metrics(), [](const QString&, double) {});
+    measured.insert(std::move(key), new double(width));
+    return width;
 }
 
 } // namespace
 
 int width(const QString& line, const TextStyle& style)
 {
-    return line.isEmpty() ? 0 : qCeil(exactWidth(oneLine(line), style, QFontMetricsF(style.font())));
+    return line.isEmpty() ? 0
+                          : qCeil(exactWidth(oneLine(line), style, [&style] { return QFontMetricsF(style.font()); }));
 }
 
 int lineHeight(const TextStyle& style)
@@ -71,7 +96,7 @@ void text(QPainter& painter, const QRect& rect, const QString& line, const TextS
     const QFontMetricsF metrics(font);
     QString shown = oneLine(line);
     TextStyle fitting = style;
-    double used = exactWidth(shown, fitting, metrics);
+    double used = exactWidth(shown, fitting, [&metrics] { return metrics; });
     if (used > rect.width()) {
         fitting.isTabular = false;
         shown = metrics.elidedText(shown, Qt::ElideRight, rect.width());
