@@ -66,11 +66,11 @@ double exactWidth(const QString& line, const TextStyle& style, const Metrics& me
 {
     constexpr qsizetype textsKept = 20'000;
     static QCache<MeasuredText, double> measured(textsKept);
-    MeasuredText key{style, line};
+    const MeasuredText key{style, line};
     if (const double* known = measured.object(key))
         return *known;
     const double width = setRuns(line, style, metrics(), [](const QString&, double) {});
-    measured.insert(std::move(key), new double(width));
+    measured.insert(key, new double(width));
     return width;
 }
 
