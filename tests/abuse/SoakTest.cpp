@@ -68,7 +68,10 @@ TEST_F(SoakTest, FiveDaysOfOutagesLeaveEveryPollRunningAndMemoryLevel)
 
     QList<double> heap;
     for (int day = 0; day < 5; ++day) {
-        for (int minute = 0; minute < minutesADay; ++minute) {
+        // The first day begins when the rig does, later than the open; every day ends by the close.
+        const QDate today = Dates::wallTime(clock.now(), Dates::newYork()).date;
+        const qint64 untilClose = clock.now().secsTo(Dates::instantAt(today, QTime(16, 0), Dates::newYork())) / 60;
+        for (int minute = 0; minute < std::min<qint64>(minutesADay, untilClose); ++minute) {
             window.setPage(allCases<DeskPage>()[minute / 2 % allCases<DeskPage>().size()]);
             setOutage(minute % 90 == 3 || minute % 90 == 4);
             clock.advance(1min);
