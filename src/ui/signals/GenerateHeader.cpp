@@ -71,7 +71,7 @@ Row GenerateHeader::toggles()
     GenerateSignalStore& generator = m_stores.generator;
     m_zeroDte = new Switch(
         u"0DTE"_s, [&generator](bool on) { generator.setEnable0DTE(on); }, Font::meta);
-    m_zeroDte->setToolTip(u"OFF blocks any same-day expiration. Defaults to OFF per safety spec."_s);
+    m_zeroDte->setToolTip(u"OFF blocks any same-day expiration. Off by default, for safety."_s);
     m_earnings = new Switch(
         u"Earnings strat"_s, [&generator](bool on) { generator.setEarningsStrategy(on); }, Font::meta);
     m_earnings->setToolTip(
