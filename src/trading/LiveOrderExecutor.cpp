@@ -160,6 +160,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account,
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
+    const std::optional<qint64> heldBefore = co_await readHolding(account, leg.symbol);
     const Placement order = co_await place(account, leg, limit, false);
     if (order.mayExist)
         co_return reportUnknownBuy(order, *order.error);
@@ -170,9 +171,8 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
 
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
     OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
-    // A fill that raced the cancel and was missed would be contracts that nothing manages.
-    if (result.timedOut && !result.doubt)
-        result = co_await waitForLateFills(m_api, m_clock, order.placed(), result, order.leg.quantity);
+    if (!result.doubt && result.filled < order.leg.quantity)
+        result = co_await confirmBuyShortfall(order, result, heldBefore);
     if (result.filled > 0)
         co_return bookBuy(order, result);
     if (result.doubt)
@@ -184,6 +184,25 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
             : qformat("No fill at ${:.2f} · order {} · {}", *order.limit, order.placed().id, result.status);
     appendBuy(leg.symbol, order.leg.quantity, *order.limit, false, detail);
     co_return failedBuy(detail);
+}
+
+Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderResult result,
+                                                         std::optional<qint64> heldBefore)
+{
+    // A fill that raced the cancel, or that the order shows late or never, would be contracts that nothing manages.
+    // Where the holding cannot be read, the order's word stands.
+    const PlacedOrder placed = order.placed();
+    const std::optional<qint64> heldAfter =
+        heldBefore ? co_await readHolding(order.account, order.leg.symbol) : std::nullopt;
+    std::optional<qint64> gained;
+    if (heldAfter)
+        gained = std::clamp(*heldAfter - *heldBefore, qint64(0), placed.quantity);
+    result = co_await waitForLateFills(m_api, m_clock, placed, result, gained.value_or(placed.quantity));
+    if (result.filled < gained.value_or(0)) {
+        result.doubt = qformat("order {} reads {} with {} filled, but the account holds {}, up from {}", placed.id,
+                               result.status, result.filled, *heldAfter, *heldBefore);
+    }
+    co_return result;
 }
 
 LiveOrderExecutor::BuyOutcome LiveOrderExecutor::bookBuy(const Placement& order, const OrderResult& result)
@@ -291,11 +310,8 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
 {
     // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
     std::optional<qint64> gone;
-    try {
-        gone = std::min(heldBefore - co_await m_api.getLongQuantity(sale.account, sale.symbol), order.quantity);
-    } catch (const Error&) {
-        gone.reset();
-    }
+    if (const auto held = co_await readHolding(sale.account, sale.symbol))
+        gone = std::min(heldBefore - *held, order.quantity);
     result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
     if (result.filled >= gone.value_or(0))
         co_return result;
@@ -316,9 +332,18 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
         const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
         if (!result.doubt)
             co_return result;
-        reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
+        reportUnknownSale(sale, result.filled, *result.doubt);
     }
     co_return std::nullopt;
+}
+
+Task<std::optional<qint64>> LiveOrderExecutor::readHolding(QString account, QString symbol)
+{
+    try {
+        co_return co_await m_api.getLongQuantity(account, symbol);
+    } catch (const Error&) {
+        co_return std::nullopt;
+    }
 }
 
 void LiveOrderExecutor::finishSale(const LiveSale& sale, qint64 sold, qint64 offered, std::optional<double> price,

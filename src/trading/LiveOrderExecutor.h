@@ -131,6 +131,9 @@ private:
 
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
     Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
+    /// Checks a buy that ended short against what the account gained since it held `heldBefore`. Where it gained
+    /// more than the fills say, the result carries the doubt.
+    Task<OrderResult> confirmBuyShortfall(Placement order, OrderResult result, std::optional<qint64> heldBefore);
     BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
     BuyOutcome reportUnknownBuy(const Placement& order, const QString& doubt);
 
@@ -143,6 +146,8 @@ private:
                                                       qint64 heldBefore);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
+    /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.
+    Task<std::optional<qint64>> readHolding(QString account, QString symbol);
     void finishSale(const LiveSale& sale, qint64 sold, qint64 offered, std::optional<double> price,
                     const QString& progress);
     void failSale(const LiveSale& sale, const QString& error);

@@ -119,6 +119,27 @@ TEST_F(DiscordMonitorTest, ALiveAlertIsBoughtAtTheAskAndItsExitsSellAtTheBroker)
     EXPECT_EQ(held(), 0);
 }
 
+TEST_F(DiscordMonitorTest, ALiveBuyBooksOnlyWhatTheOrderShowsFilled)
+{
+    setMode(Mode::live);
+    // Each order reads one fill at most, while the account gains two.
+    broker.planNextOrder({.fills = {{2s, 1}}, .attachDelay = 5s, .fillOnCancel = 1});
+    post(fullAlert);
+    clock.advance(2min);
+    EXPECT_EQ(held(), 1);
+    EXPECT_THAT(detail(), HasText("more may have filled: check the broker"));
+    EXPECT_EQ(broker.holding(call580), 2);
+
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    post("BTO $SPY 585c 11/21 @0.25");
+    clock.advance(2min);
+    EXPECT_EQ(newest().outcome, Result::failed);
+    EXPECT_THAT(detail(), HasText("OUTCOME UNKNOWN"));
+    EXPECT_EQ(book.positions().size(), 1);
+    EXPECT_EQ(broker.holding(call585), 2);
+    EXPECT_EQ(broker.orders().size(), 2);
+}
+
 TEST_F(DiscordMonitorTest, WhileABuyRunsFurtherBuysAndSkipsAreIgnoredAndAnExitWaitsForTheFill)
 {
     setMode(Mode::live);

@@ -176,7 +176,7 @@ TEST_F(LiveOrderExecutorTest, ABuyReportsHowItEnded)
     broker.planNextOrder({});
     const Duration start = clock.uptime();
     EXPECT_EQ(buy(3, 1.5).message, u"No fill within 60s at $1.50 — cancelled, not chasing"_s);
-    EXPECT_EQ(clock.uptime() - start, 62750ms);
+    EXPECT_EQ(clock.uptime() - start, 60750ms);
 
     broker.planNextOrder({.endsAs = u"Rejected"_s, .endsAfter = 2s});
     EXPECT_EQ(buy(3, 1.5).message, u"No fill at $1.50 · order 1003 · Rejected"_s);
@@ -185,6 +185,31 @@ TEST_F(LiveOrderExecutorTest, ABuyReportsHowItEnded)
     EXPECT_EQ(buy(1, 1.5).price, 1.4);
     broker.planNextOrder({.fills = {{.price = 1.4}}, .attachDelay = 1min});
     EXPECT_EQ(buy(1, 1.5).price, 1.5);
+}
+
+TEST_F(LiveOrderExecutorTest, ABuyThatEndsShortIsCheckedAgainstTheHolding)
+{
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    beginCase(4);
+    broker.planNextOrder({.attachDelay = 3s, .fillOnCancel = 2});
+    const auto unseen = buy(3, 1.5);
+    EXPECT_EQ(std::tie(unseen.kind, unseen.quantity, unseen.uncertain), std::tuple(Kind::failed, 0, true));
+    EXPECT_EQ(unseen.message, u"OUTCOME UNKNOWN — check Tastytrade now: order 1001 reads Cancelled with 0 filled, "
+                              "but the account holds 6, up from 4"_s);
+    EXPECT_EQ(executor.lastError(), u"BUY SPY 251121C00450000: "_s + unseen.message);
+    EXPECT_EQ(notifier.titles(), QStringList{u"LIVE BUY OUTCOME UNKNOWN · SPY 251121C00450000"_s});
+    EXPECT_TRUE(alertedUnknown());
+    EXPECT_EQ(ordersSent(), 1);
+
+    // Where the holding cannot be read, before the order or after it, the order's word stands.
+    for (const int skip : {0, 1}) {
+        beginCase(0);
+        broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+        broker.script({.target = u"/positions"_s, .skip = skip, .reply = Reply{500}});
+        EXPECT_EQ(buy(3, 1.5).message, u"No fill within 5s at $1.50 — cancelled, not chasing"_s);
+        EXPECT_TRUE(notifier.posted.isEmpty());
+        EXPECT_EQ(broker.requests("GET", u"/positions"_s).size(), 1 + skip);
+    }
 }
 
 TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
@@ -309,6 +334,23 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         {"partially removed", {.fills = {{0s, 2}}, .endsAs = u"Partially Removed"_s, .endsAfter = 3s}, {}, 2},
         {"fill during a slow cancel", {.fillOnCancel = 2, .cancelDelay = 8s}, {}, 2},
         {"fill attached after the cancel", {.attachDelay = 2s, .fillOnCancel = 2}, {}, 2},
+        {"fill attached well after the cancel", {.attachDelay = 3s, .fillOnCancel = 2}, {}, 0, true},
+        {"fill during the cancel never attached",
+         {.attachDelay = StandInOrderBook::never, .fillOnCancel = 2},
+         {},
+         0,
+         true},
+        {"partially removed, fills attached later",
+         {.fills = {{3s, 2}}, .attachDelay = 5s, .endsAs = u"Partially Removed"_s, .endsAfter = 3s},
+         {},
+         0,
+         true},
+        {"fill attached 20 s late",
+         {.fills = {{1s, 1}}, .attachDelay = 20s, .endsAs = u"Expired"_s, .endsAfter = 2s},
+         {},
+         0,
+         true},
+        {"a fill seen, a later one not", {.fills = {{2s, 1}}, .attachDelay = 5s, .fillOnCancel = 1}, {}, 1, true},
         {"422 on the cancel", {.fillOnCancel = 3}, {}, 3},
         {"429 on polls", fillsSoon, failing("GET", 429, 8), 3},
         {"500 on polls", fillsOne, failing("GET", 500, 8), 1},
@@ -334,7 +376,8 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         EXPECT_EQ(alertedUnknown(), each.unknown);
         EXPECT_EQ(ordersSent(), 1);
         const bool wasFollowed = !broker.requests("GET", orders).isEmpty();
-        EXPECT_TRUE(!each.unknown || !wasFollowed || !broker.requests("DELETE").isEmpty());
+        // An order that the broker did not end itself was cancelled before its end was called unknown.
+        EXPECT_TRUE(!each.unknown || !wasFollowed || each.plan.endsAs || !broker.requests("DELETE").isEmpty());
         EXPECT_TRUE(each.unknown || holdingOnceAllHasFilled() == each.filled);
 
         // The account holds more than is to be sold, so the broker would not stop a sale of too many.
