@@ -285,7 +285,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
-        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held);
+        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0);
     if (!atLimit)
         co_return;
 
@@ -296,7 +296,9 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
             progress += qformat(" ({})", atLimit->status);
         leg.quantity = offered - sold;
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
-        const auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
+        auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
+        if (atMarket && atMarket->filled < leg.quantity)
+            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold);
         if (!atMarket)
             co_return;
         sold += std::min(atMarket->filled, leg.quantity);
@@ -306,7 +308,8 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
 }
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
-                                                                     OrderResult result, qint64 heldBefore)
+                                                                     OrderResult result, qint64 heldBefore,
+                                                                     qint64 soldBefore)
 {
     // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
     std::optional<qint64> gone;
@@ -315,7 +318,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
     result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
     if (result.filled >= gone.value_or(0))
         co_return result;
-    reportUnknownSale(sale, result.filled,
+    reportUnknownSale(sale, soldBefore + result.filled,
                       qformat("order {} reads {} with {} filled, but {} left the account", order.id, result.status,
                               result.filled, *gone));
     co_return std::nullopt;
@@ -332,7 +335,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
         const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
         if (!result.doubt)
             co_return result;
-        reportUnknownSale(sale, result.filled, *result.doubt);
+        reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
     }
     co_return std::nullopt;
 }

@@ -141,9 +141,10 @@ private:
     Task<> runSell(LiveSale sale);
     Task<> sellHeld(LiveSale sale, qint64 held);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
-    /// is sold twice. Nothing when the two cannot be squared, which has then been reported.
+    /// is sold twice or sold unseen. Nothing when the two cannot be squared, which has then been reported with the
+    /// `soldBefore` of earlier orders of the sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
-                                                      qint64 heldBefore);
+                                                      qint64 heldBefore, qint64 soldBefore);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.

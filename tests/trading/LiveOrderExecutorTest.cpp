@@ -301,6 +301,14 @@ TEST_F(LiveOrderExecutorTest, TheRestGoesToMarketOnlyIfTheHoldingDoesNotContradi
     broker.planNextOrder({.attachDelay = 2s, .fillOnCancel = 2});
     broker.script({.target = u"/positions"_s, .skip = 1, .reply = Reply{500}});
     EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 2/3 · market 1/1 (Filled) · Stop"_s);
+
+    // So is the market order's.
+    beginCase(10);
+    broker.planNextOrder({.fills = {{0s, 1}}, .endsAs = u"Expired"_s, .endsAfter = 1s});
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 1});
+    EXPECT_THAT(sell(3).detail, HasText("1/3 known sold · order 1005 reads Cancelled with 0 filled, but 1 left"));
+    EXPECT_TRUE(alertedUnknown());
+    EXPECT_EQ(holdingOnceAllHasFilled(), 8);
 }
 
 TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAsUnknown)
