@@ -402,8 +402,11 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
     QRandomGenerator random(20251117);
     const auto upTo = [&random](int most) { return random.bounded(most + 1); };
     const auto within = [&](int seconds) { return Duration(upTo(seconds * 1000)); };
+    // Fills that reach the order later than its last reads can be told only from the holding. Where that cannot be
+    // read, the order's word stands, so such fills meet only faults of the order's own requests.
+    bool attachesLate = false;
     const auto randomPlan = [&] {
-        Plan plan{.attachDelay = within(2), .fillOnCancel = upTo(2), .cancelDelay = within(12)};
+        Plan plan{.attachDelay = within(attachesLate ? 30 : 2), .fillOnCancel = upTo(2), .cancelDelay = within(12)};
         for (Duration at = within(4); upTo(2) > 0; at += within(6))
             plan.fills.append({at, 1 + upTo(2)});
         if (upTo(5) == 0) {
@@ -413,7 +416,8 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
         return plan;
     };
     const auto randomFault = [&] {
-        Fault fault{.method = std::array{"POST", "GET", "GET", "DELETE"}[upTo(3)], .target = u"/accounts/"_s};
+        Fault fault{.method = std::array{"POST", "GET", "GET", "DELETE"}[upTo(3)],
+                    .target = attachesLate ? orders : u"/accounts/"_s};
         fault.skip = upTo(fault.method == "GET" ? 6 : 1);
         fault.times = fault.method == "POST" ? 1 : 1 + upTo(12);
         const int status = std::array{0, 200, 401, 422, 429, 500}[upTo(5)];
@@ -433,6 +437,7 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         beginCase(held);
+        attachesLate = upTo(2) == 0;
         broker.planNextOrder(randomPlan());
         broker.planNextOrder(randomPlan());
         for (int faults = upTo(2); faults > 0; --faults)
