@@ -22,15 +22,19 @@ const QSet<QString>& blocklist()
 
 QStringList universe()
 {
-    QStringList tickers = watchlist();
-    tickers.removeIf([](const QString& ticker) { return blocklist().contains(ticker); });
+    return withoutBlocked(watchlist(), blocklist());
+}
+
+QStringList withoutBlocked(QStringList tickers, const QSet<QString>& blocked)
+{
+    tickers.removeIf([&blocked](const QString& ticker) { return blocked.contains(ticker.toUpper()); });
     return tickers;
 }
 
 std::optional<QString> validate()
 {
     QStringList overlap = watchlist();
-    overlap.removeIf([](const QString& ticker) { return !blocklist().contains(ticker); });
+    overlap.removeIf([](const QString& ticker) { return !blocklist().contains(ticker.toUpper()); });
     if (overlap.isEmpty())
         return std::nullopt;
     return u"GenerateSignalConfig watchlist/blocklist overlap: "_s + overlap.join(u", "_s);

@@ -16,6 +16,8 @@ const QStringList& watchlist();
 const QSet<QString>& blocklist();
 /// The watchlist without the blocklist.
 QStringList universe();
+/// `tickers` in their order and as written, less each one whose upper-case form is in `blocked`.
+QStringList withoutBlocked(QStringList tickers, const QSet<QString>& blocked);
 
 /// A complaint, should the two lists ever overlap.
 std::optional<QString> validate();

@@ -149,5 +149,13 @@ TEST_F(GenerateSignalTest, AContractMustBeLiquidToBePicked)
     EXPECT_FALSE(GenerateSignalConfig::validate());
 }
 
+TEST(GenerateSignalConfig, ABlocklistedTickerIsLeftOutWhateverItsCaseAndTheOthersKeepTheirLetters)
+{
+    const QSet<QString> blocked{u"SPY"_s, u"QQQ"_s};
+    EXPECT_EQ(GenerateSignalConfig::withoutBlocked({u"spy"_s, u"Aapl"_s, u"QQQ"_s, u"msft"_s, u"Spy"_s}, blocked),
+              (QStringList{u"Aapl"_s, u"msft"_s}));
+    EXPECT_EQ(GenerateSignalConfig::universe(), GenerateSignalConfig::watchlist()) << "the lists do not overlap";
+}
+
 } // namespace
 } // namespace corvantine
