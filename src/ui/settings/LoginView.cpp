@@ -75,6 +75,7 @@ LoginView::LoginView(const Stores& stores)
                m_error,
                Row{Spacer{}, m_cancel, m_progress, m_connect}});
     setDefaultButton(m_connect);
+    m_error->hide();
 
     m_clientSecret->setText(stores.keychain.get(Keychain::clientSecretKey).value_or(QString()));
     m_refreshToken->setText(stores.keychain.get(Keychain::refreshTokenKey).value_or(QString()));
@@ -86,7 +87,7 @@ LoginView::LoginView(const Stores& stores)
 Task<> LoginView::signIn()
 {
     m_working = true;
-    m_error->setText({});
+    showError({});
     display();
     if (!m_label->text().isEmpty())
         m_tasty.setLabel(m_label->text());
@@ -97,9 +98,15 @@ Task<> LoginView::signIn()
     if (m_tasty.isSignedIn())
         dismiss();
     else if (m_tasty.auth().kind == TastytradeStore::AuthState::Kind::error)
-        m_error->setText(m_tasty.auth().message);
+        showError(m_tasty.auth().message);
     else
-        m_error->setText(u"Connection did not complete."_s);
+        showError(u"Connection did not complete."_s);
+}
+
+void LoginView::showError(const QString& message)
+{
+    m_error->set(Icon::warningFill, message, Theme::negative);
+    m_error->setVisible(!message.isEmpty());
 }
 
 void LoginView::display()

@@ -18,13 +18,15 @@ public:
 private:
     Task<> signIn();
     void display();
+    void showError(const QString& message);
 
     TastytradeStore& m_tasty;
     bool m_working = false;
     TextField* m_clientSecret;
     TextField* m_refreshToken;
     TextField* m_label;
-    Banner* m_error = new Banner;
+    IconLabel* m_error =
+        new IconLabel(Icon::warningFill, {}, Font::meta, Theme::negative, {.wrap = true, .selectable = true});
     Button* m_cancel;
     Pane* m_progress;
     Button* m_connect;

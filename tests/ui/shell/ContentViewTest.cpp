@@ -94,7 +94,9 @@ TEST_F(Window, ARejectedLoginKeepsTheSheetAndAGoodOneClosesIt)
     EXPECT_FALSE(ui.find<Button>("Cancel").isEnabled());
     clock.advance(3s);
     ASSERT_TRUE(ui.shows("Tastytrade · error"));
-    EXPECT_TRUE(ui.shows(stores().tasty.auth().message));
+    const auto& refusal = ui.find<Label>(stores().tasty.auth().message);
+    EXPECT_EQ(refusal.color().name(), Theme::negative.name());
+    EXPECT_EQ(refusal.font().toString(), Font::meta.font().toString());
     EXPECT_FALSE(keychain.get(Keychain::refreshTokenKey));
     EXPECT_THAT(ui.layoutFaults(), IsEmpty());
     ui.screenshot("login-rejected");
