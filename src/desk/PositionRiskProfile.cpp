@@ -29,9 +29,8 @@ PositionRiskProfile PositionRiskProfile::of(const QList<PositionRow>& rows)
     profile.currentText = textOf(profile.current);
     for (const double move : readoutMoves)
         profile.readouts.append(textOf(pnlAt(move)));
-    // Without Greeks the line is flat, and says nothing of a move.
-    const bool modelled = std::ranges::any_of(rows, [](const PositionRow& row) { return row.greeks.has_value(); });
-    profile.breakeven = modelled ? breakevenOf(profile.series) : Fmt::dash;
+    // Without Greeks the line is flat, and still tells on which side of zero the book stands.
+    profile.breakeven = quoted ? breakevenOf(profile.series) : Fmt::dash;
     return profile;
 }
 

@@ -165,7 +165,9 @@ TEST_F(PositionFigures, TheProfileFindsBreakevensAndClaimsNothingWithoutQuotes)
 
     const auto unpriced = PositionRiskProfile::of(PositionRow::listOf(straddle, {}, now));
     EXPECT_EQ(unpriced.breakeven, u"—"_s);
-    EXPECT_EQ(PositionRiskProfile::of({{straddle.first(), 5}}).breakeven, u"—"_s) << "a mid, but no Greeks";
+    // A mid, but no implied volatility to move it by: the P&L is the same at every move.
+    EXPECT_EQ(PositionRiskProfile::of({{straddle.first(), 5}}).breakeven, u"Profitable across ±10%"_s);
+    EXPECT_EQ(PositionRiskProfile::of({{straddle.first(), 2}}).breakeven, u"Not within ±10%"_s);
     EXPECT_EQ(unpriced.readouts.first().text, u"—"_s);
 
     EXPECT_EQ(PositionRiskProfile::breakevenOf({{1, -10}, {2, 30}}), u"+1.2%"_s);
