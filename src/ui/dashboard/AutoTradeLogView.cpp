@@ -29,14 +29,14 @@ Table<AutoTradeLogEntry>* autoLogTable()
          .emptyText =
              u"No automatic actions yet. Toggle Auto Paper Buy in the scanner, or enable Auto Manage on an open position."_s,
          .look = TableLook::ledger,
-         .rowHeight = 36,
-         .spacing = 12},
+         .rowHeight = 36},
         &Entry::id,
         {
             {u"Time"_s, 110, time},
-            {u"Action"_s, 164, action},
+            {u"Action"_s, 100, action},
             {u"Ticker"_s, 56, [](const Entry& entry) { return Cell(entry.ticker).font(Font::meta.medium()); }},
-            {u"Contract"_s, 170, [](const Entry& entry) { return Cell(entry.contractSymbol).font(Font::mono(11)); }},
+            {u"Contract"_s, 220,
+             [](const Entry& entry) { return Cell(entry.contractSymbol).font(Font::mono(11)).cutInMiddle(); }},
             {u"Price"_s, 70, price, Qt::AlignRight},
             {u"Reason"_s, 0, [](const Entry& entry) { return Cell(entry.reason).font(Font::meta).wrapped(); }},
         });

@@ -47,7 +47,7 @@ void paintTextCell(QPainter& painter, const Cell& cell, const QRect& rect, Qt::A
         return;
     }
     const int lower = cell.subText.isEmpty() ? 0 : Paint::lineHeight(Font::meta);
-    Paint::text(painter, rect.adjusted(0, 0, 0, -lower), cell.text, cell.textStyle, cell.color, align);
+    Paint::text(painter, rect.adjusted(0, 0, 0, -lower), cell.text, cell.textStyle, cell.color, align, cell.cut);
     Paint::text(painter, rect.adjusted(0, rect.height() - lower, 0, 0), cell.subText, Font::meta, cell.subColor, align);
 }
 
@@ -162,6 +162,11 @@ Cell Cell::sub(const QString& line, const Ink& ink) const
 Cell Cell::wrapped() const
 {
     return changedCell(*this, &Cell::wraps, true);
+}
+
+Cell Cell::cutInMiddle() const
+{
+    return changedCell(*this, &Cell::cut, Qt::ElideMiddle);
 }
 
 Cell Cell::tip(const QString& line) const

@@ -37,6 +37,8 @@ struct Cell {
     Cell sub(const QString& line, const Ink& ink = Theme::muted) const;
     /// Runs onto a second line before it is cut. Not together with sub().
     Cell wrapped() const;
+    /// Keeps both ends of a line that is cut, such as a contract symbol with its strike at the end.
+    Cell cutInMiddle() const;
     Cell tip(const QString& line) const;
     Cell enabled(bool on) const;
 
@@ -59,6 +61,7 @@ struct Cell {
     double number = 0;
     bool isEnabled = true;
     bool wraps = false;
+    Qt::TextElideMode cut = Qt::ElideRight;
     ChipStyle chipStyle;
     ButtonStyle buttonStyle;
     Action action;

@@ -88,7 +88,7 @@ int lineHeight(const TextStyle& style)
 }
 
 void text(QPainter& painter, const QRect& rect, const QString& line, const TextStyle& style, const Ink& color,
-          Qt::Alignment align)
+          Qt::Alignment align, Qt::TextElideMode cut)
 {
     if (line.isEmpty())
         return;
@@ -99,7 +99,7 @@ void text(QPainter& painter, const QRect& rect, const QString& line, const TextS
     double used = exactWidth(shown, fitting, [&metrics] { return metrics; });
     if (used > rect.width()) {
         fitting.isTabular = false;
-        shown = metrics.elidedText(shown, Qt::ElideRight, rect.width());
+        shown = metrics.elidedText(shown, cut, rect.width());
         used = metrics.horizontalAdvance(shown);
     }
     const double spare = rect.width() - used;
@@ -110,6 +110,14 @@ void text(QPainter& painter, const QRect& rect, const QString& line, const TextS
     painter.setPen(color);
     setRuns(shown, fitting, metrics,
             [&](const QString& run, double x) { painter.drawText(QPointF(left + x, baseline), run); });
+}
+
+QString fitted(const QString& line, const TextStyle& style, int room, Qt::TextElideMode cut)
+{
+    const QString shown = oneLine(line);
+    if (width(shown, style) <= room)
+        return shown;
+    return QFontMetricsF(style.font()).elidedText(shown, cut, room);
 }
 
 void box(QPainter& painter, const QRectF& rect, double radius, const Ink& fill, const Ink& outline)

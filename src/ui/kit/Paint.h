@@ -10,9 +10,11 @@ namespace corvantine::Paint {
 /// The width of one line of text.
 int width(const QString& line, const TextStyle& style);
 int lineHeight(const TextStyle& style);
-/// One line, centred vertically and cut with an ellipsis where it does not fit.
+/// One line, centred vertically and cut with an ellipsis at `cut` where it does not fit.
 void text(QPainter& painter, const QRect& rect, const QString& line, const TextStyle& style, const Ink& color,
-          Qt::Alignment align = Qt::AlignLeft);
+          Qt::Alignment align = Qt::AlignLeft, Qt::TextElideMode cut = Qt::ElideRight);
+/// The line as text() shows it in `room` pixels.
+QString fitted(const QString& line, const TextStyle& style, int room, Qt::TextElideMode cut = Qt::ElideRight);
 /// A rounded rectangle with its outline just inside. A radius too large for it gives a capsule.
 void box(QPainter& painter, const QRectF& rect, double radius, const Ink& fill, const Ink& outline = {});
 /// Centred in `rect`.

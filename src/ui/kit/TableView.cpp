@@ -276,17 +276,23 @@ QList<TableView::Placed> TableView::placedCells(int row, int column) const
         placed.append({cell, {QPoint(), cell.size()}});
         used += placed.last().rect.width() + cellGap;
     }
-    // The widest give way first, and a lone text may reach into the gap before it is cut.
+    // The widest give way first, and a lone text may reach into the gap before it is cut. Chips give way last, so
+    // that a long one is cut short rather than laid over the next column.
     const int limit =
         room.width() + (placed.size() == 1 && placed[0].cell.kind == Cell::Kind::text ? m_options.spacing / 2 : 0);
-    while (used > limit) {
-        const auto widest = std::ranges::max_element(
-            placed, {}, [](const Placed& one) { return one.cell.givesWay() ? one.rect.width() : 0; });
-        const int cut = widest->cell.givesWay() ? std::min(used - limit, widest->rect.width()) : 0;
-        if (cut == 0)
-            break;
-        widest->rect.setWidth(widest->rect.width() - cut);
-        used -= cut;
+    for (const bool chips : {false, true}) {
+        const auto yields = [chips](const Cell& cell) {
+            return chips ? cell.kind == Cell::Kind::chip : cell.givesWay();
+        };
+        while (used > limit) {
+            const auto widest = std::ranges::max_element(
+                placed, {}, [&yields](const Placed& one) { return yields(one.cell) ? one.rect.width() : 0; });
+            const int cut = yields(widest->cell) ? std::min(used - limit, widest->rect.width()) : 0;
+            if (cut == 0)
+                break;
+            widest->rect.setWidth(widest->rect.width() - cut);
+            used -= cut;
+        }
     }
     const Qt::Alignment align = m_heads[column].align;
     const int spare = room.width() - used;

@@ -43,7 +43,7 @@ bool TableView::viewportEvent(QEvent* event)
     const auto* help = static_cast<QHelpEvent*>(event);
     const auto placed = cellAt(help->pos());
     QString tip = placed ? placed->cell.tipText : QString();
-    if (placed && tip.isEmpty() && placed->cell.kind == Cell::Kind::text
+    if (placed && tip.isEmpty() && (placed->cell.kind == Cell::Kind::text || placed->cell.kind == Cell::Kind::chip)
         && placed->rect.width() < placed->cell.size().width())
         tip = (placed->cell.text + u'\n' + placed->cell.subText).trimmed();
     if (tip.isEmpty())

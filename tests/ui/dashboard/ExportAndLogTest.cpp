@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "support/GermanLocale.h"
 #include "ui/dashboard/AutoTradeLogView.h"
+#include "ui/kit/Paint.h"
 
 namespace corvantine {
 namespace {
@@ -117,13 +118,33 @@ TEST_F(SmallBook, TheLogFitsTheSmallestWindow)
 {
     fill();
     QList<AutoTradeLogEntry> log = stores().positions.autoLog();
+    ASSERT_FALSE(log.isEmpty());
+    log.prepend(log.first());
+    log.first().id = QUuid::createUuid();
     log.first().action = u"DISCORD LEAVE_RUNNERS"_s;
     log.first().reason = u"Sold most of it and left runners. "_s.repeated(4);
+    log.first().contractSymbol = u"SPY   251219C00580000 after a 3-for-1 split, deliverable adjusted"_s;
     ASSERT_TRUE(stores().positions.applySyncedLog(Json::encode(log)));
 
     const Driver ui = open<AutoTradeLogView>();
     EXPECT_THAT(ui.layoutFaults(), testing::IsEmpty());
     ui.screenshot("auto-log-full");
+
+    const auto& table = ui.find<TableView>("Auto trade log");
+    const auto column = [&table](const QString& title) {
+        return static_cast<int>(std::ranges::find(table.heads(), title, &ColHead::title) - table.heads().begin());
+    };
+    const auto shown = [&table](int row, int column) {
+        const TableView::Placed placed = table.placedCells(row, column).first();
+        return Paint::fitted(placed.cell.text, placed.cell.textStyle, placed.rect.width(), placed.cell.cut);
+    };
+    EXPECT_EQ(shown(1, column(u"Contract"_s)), log[1].contractSymbol);
+    const QString cut = shown(0, column(u"Contract"_s));
+    EXPECT_TRUE(cut.startsWith(u"SPY   251219C"_s) && cut.contains(u'…') && cut.endsWith(u"adjusted"_s))
+        << cut.toStdString();
+    // The longest action is cut short in its own column rather than laid over the ticker.
+    EXPECT_LE(table.placedCells(0, column(u"Action"_s)).first().rect.right(),
+              table.columnViewportPosition(column(u"Ticker"_s)));
 }
 
 } // namespace
