@@ -7,9 +7,10 @@
 namespace corvantine::SignalChart {
 namespace {
 
-/// Both as parts of the span from the lowest low to the highest high.
+/// As parts of the span from the lowest low to the highest high.
 constexpr double scalePadding = 0.06;
 constexpr double strikeReach = 0.5;
+constexpr double bodyLiftOfSpan = 0.002;
 constexpr double leastPadding = 0.01;
 constexpr qsizetype dateLabels = 6;
 
@@ -52,7 +53,15 @@ Scale scale(const QList<Candle>& bars, std::optional<double> strike)
     return {.bottom = std::min(low, strike.value_or(low)) - padding,
             .top = std::max(high, strike.value_or(high)) + padding,
             .strike = strike,
-            .labelStep = std::max<qsizetype>(bars.size() / dateLabels, 1)};
+            .labelStep = std::max<qsizetype>(bars.size() / dateLabels, 1),
+            .bodyLift = span * bodyLiftOfSpan};
+}
+
+Body body(const Candle& bar, const Scale& scale)
+{
+    if (bar.close >= bar.open)
+        return {bar.open, bar.close + scale.bodyLift};
+    return {bar.open + scale.bodyLift, bar.close};
 }
 
 QString dayLabel(const Candle& bar)

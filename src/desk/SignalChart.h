@@ -30,10 +30,22 @@ struct Scale {
     std::optional<double> strike;
     /// The bars from one date label to the next.
     qsizetype labelStep = 1;
+    /// Added to the top of every body, so that a bar that closed where it opened shows one too.
+    double bodyLift = 0;
 };
 
 /// `bars` is not empty.
 Scale scale(const QList<Candle>& bars, std::optional<double> strike);
+
+/// The open and the close of a candle as drawn: its body lifted at the top, rising or falling as the bar did.
+struct Body {
+    double open = 0;
+    double close = 0;
+
+    bool operator==(const Body&) const = default;
+};
+
+Body body(const Candle& bar, const Scale& scale);
 /// "Jan 17": the day on which a daily bar traded.
 QString dayLabel(const Candle& bar);
 

@@ -100,7 +100,20 @@ TEST(SignalChart, ScaleReachesForAStrikeOnlyWithinHalfItsSpan)
     const SignalChart::Scale flat = SignalChart::scale({{.high = 5, .low = 5}}, {});
     EXPECT_NEAR(flat.top - flat.bottom, 0.02, 1e-9);
     EXPECT_EQ(flat.labelStep, 1);
+    EXPECT_EQ(SignalChart::body({.open = 5, .high = 5, .low = 5, .close = 5}, flat), (SignalChart::Body{5, 5}));
     EXPECT_EQ(SignalChart::dayLabel(bar), u"Nov 17"_s);
+}
+
+TEST(SignalChart, ADojiHasABodyAndEveryBodyIsLiftedTheSameWay)
+{
+    const QList<Candle> bars{{.open = 150, .high = 200, .low = 100, .close = 150},
+                             {.open = 120, .high = 130, .low = 110, .close = 125},
+                             {.open = 125, .high = 130, .low = 110, .close = 120}};
+    const SignalChart::Scale scale = SignalChart::scale(bars, {});
+    EXPECT_DOUBLE_EQ(scale.bodyLift, 0.2);
+    EXPECT_EQ(SignalChart::body(bars[0], scale), (SignalChart::Body{150, 150.2})) << "drawn rising";
+    EXPECT_EQ(SignalChart::body(bars[1], scale), (SignalChart::Body{120, 125.2}));
+    EXPECT_EQ(SignalChart::body(bars[2], scale), (SignalChart::Body{125.2, 120}));
 }
 
 TEST(SignalChart, MarkersOutsideTheDayWidenItsStrip)

@@ -21,8 +21,10 @@ Plot pricePlot(const QList<Candle>& bars, const SignalChart::Scale& scale)
     Plot plot = barFrame(bars.size());
     plot.x.labels = false;
     plot.y.range = {scale.bottom, scale.top};
-    for (const Candle& bar : bars)
-        plot.candles.append({static_cast<double>(plot.candles.size()), bar.open, bar.high, bar.low, bar.close});
+    for (const Candle& bar : bars) {
+        const SignalChart::Body body = SignalChart::body(bar, scale);
+        plot.candles.append({static_cast<double>(plot.candles.size()), body.open, bar.high, bar.low, body.close});
+    }
     if (scale.strike) {
         plot.rules.append({.value = *scale.strike,
                            .color = Theme::secondary,

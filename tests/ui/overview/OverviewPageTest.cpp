@@ -114,7 +114,10 @@ TEST_F(Overview, AGeneratedSignalIsChartedAndBoughtInTheChosenSize)
     EXPECT_GT(ui.find<Chart>("Daily candles").height(), 140);
     const Plot& plot = ui.find<Chart>("Daily candles").plot();
     ASSERT_GT(plot.candles.size(), 50);
-    EXPECT_EQ(plot.candles.last().close, stores().market.bars().value(u"GOOGL"_s).last().close);
+    const QList<Candle> bars = stores().market.bars().value(u"GOOGL"_s);
+    ASSERT_EQ(plot.candles.size(), bars.size());
+    EXPECT_EQ(plot.candles.last().high, bars.last().high);
+    EXPECT_EQ(plot.rules.last().value, bars.last().close);
     EXPECT_EQ(openCount(), before);
 
     ui.click("5");
