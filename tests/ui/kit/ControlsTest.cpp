@@ -5,6 +5,7 @@
 #include "widgets/Driver.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -247,6 +248,61 @@ TEST_F(SaveFileTest, AsksBeforeReplacingAndReportsAFailedWrite)
     save("four", path + u"/inside-a-file.csv"_s);
     EXPECT_TRUE(ui.shows("The file was not saved"));
     EXPECT_EQ(saved, 2);
+}
+
+/// A user whose home is a folder of the test's own, with or without a documents folder in it.
+struct OwnHome {
+    QTemporaryDir folder;
+    const QByteArray home = qgetenv("HOME");
+    const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+
+    OwnHome()
+    {
+        qputenv("HOME", QFile::encodeName(folder.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.filePath(u".config"_s)));
+    }
+    ~OwnHome()
+    {
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+    }
+    QString documents() const { return folder.filePath(u"Documents"_s); }
+};
+
+TEST_F(SaveFileTest, OffersTheTypeAndOpensWhereTheLastFileWentElseInTheDocuments)
+{
+    const OwnHome user;
+    ASSERT_TRUE(QDir().mkpath(user.documents()));
+    const QString exports = home.filePath(u"exports"_s);
+    ASSERT_TRUE(QDir().mkpath(exports));
+    Pane page;
+    const Driver ui(page);
+    const auto ask = [&page] {
+        saveFile(page, u"corvantine-audit-2025-11-17.csv"_s, "bytes");
+        Driver::settle();
+        return page.findChild<QFileDialog*>();
+    };
+
+    QFileDialog* dialog = ask();
+    EXPECT_EQ(dialog->directory().absolutePath(), user.documents());
+    EXPECT_EQ(dialog->nameFilters(), QStringList{u"CSV files (*.csv)"_s});
+    ui.saveAs(exports + u"/audit.csv"_s);
+
+    dialog = ask();
+    EXPECT_EQ(dialog->directory().absolutePath(), exports);
+    dialog->reject();
+    Driver::settle();
+
+    ASSERT_TRUE(QDir(exports).removeRecursively());
+    dialog = ask();
+    EXPECT_EQ(dialog->directory().absolutePath(), user.documents()) << "the last folder is gone";
+    dialog->reject();
+    Driver::settle();
+
+    ASSERT_TRUE(QDir(user.documents()).removeRecursively());
+    dialog = ask();
+    EXPECT_EQ(dialog->directory().absolutePath(), user.folder.path());
+    dialog->reject();
 }
 
 } // namespace
