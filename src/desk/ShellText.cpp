@@ -27,6 +27,12 @@ QString ShellText::brokerName(const TastytradeStore::AuthState& auth)
     return auth.label && !auth.label->isEmpty() ? *auth.label : u"Tastytrade"_s;
 }
 
+QString ShellText::accountTag(const std::optional<QString>& accountNumber)
+{
+    // The whole number, since the accounts of one login may differ only at the end.
+    return accountNumber ? qformat(" ({})", *accountNumber) : QString();
+}
+
 TonedText ShellText::brokerLabel(const TastytradeStore::AuthState& auth, const std::optional<QString>& accountNumber)
 {
     using Kind = TastytradeStore::AuthState::Kind;
@@ -36,8 +42,7 @@ TonedText ShellText::brokerLabel(const TastytradeStore::AuthState& auth, const s
     case Kind::signedOut: return {u"Not connected"_s, Tone::muted};
     case Kind::signedIn: break;
     }
-    const QString account = accountNumber ? qformat(" ({}…)", firstCharacters(*accountNumber, 5)) : QString();
-    return {brokerName(auth) + account, Tone::positive};
+    return {brokerName(auth) + accountTag(accountNumber), Tone::positive};
 }
 
 TonedText ShellText::dailyPL(double dollars, double equity)

@@ -20,7 +20,10 @@ QString modeWord(LiveOrderExecutor::Mode mode);
 /// The name of a signed-in session.
 QString brokerName(const TastytradeStore::AuthState& auth);
 
-/// "IRA (ABC12…)", or why there is no session.
+/// " (5WT00123)", or nothing without an account.
+QString accountTag(const std::optional<QString>& accountNumber);
+
+/// "IRA (5WT00123)", or why there is no session.
 TonedText brokerLabel(const TastytradeStore::AuthState& auth, const std::optional<QString>& accountNumber);
 
 /// "+$87.25 (+0.85%)".

@@ -15,8 +15,9 @@ namespace corvantine {
 namespace {
 
 constexpr Duration marketClockStep = 30s;
-/// In a narrower window the items of the bar move closer together.
-constexpr int roomyBarWidth = 1440;
+/// In a narrower window the items of the bar move closer together, so that each keeps its width.
+constexpr int widestGap = 18;
+constexpr int narrowestGap = 6;
 
 QWidget* logo()
 {
@@ -62,9 +63,38 @@ DeskTopBar::DeskTopBar(const Stores& stores, const std::function<void(DeskPage)>
 
 void DeskTopBar::resizeEvent(QResizeEvent*)
 {
-    const int spacing = width() < roomyBarWidth ? 9 : 18;
-    layout()->setSpacing(spacing);
-    m_figures->layout()->setSpacing(spacing);
+    fitGaps();
+}
+
+bool DeskTopBar::event(QEvent* event)
+{
+    // An item that grows or shrinks asks for a new layout, and the gaps follow it.
+    if (event->type() == QEvent::LayoutRequest)
+        fitGaps();
+    return Pane::event(event);
+}
+
+void DeskTopBar::fitGaps()
+{
+    QLayout* row = layout();
+    QLayout* figures = m_figures->layout();
+    const int innerGaps = figures->count() - 1;
+    int natural = -innerGaps * figures->spacing();
+    int gaps = innerGaps - 1;
+    for (int index = 0; index < row->count(); ++index) {
+        // The spacer takes no gap of its own.
+        if (const QLayoutItem* item = row->itemAt(index); !item->isEmpty()) {
+            natural += item->sizeHint().width();
+            ++gaps;
+        }
+    }
+    const QMargins margins = row->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - natural;
+    const int gap = std::clamp(room / std::max(gaps, 1), narrowestGap, widestGap);
+    if (gap != row->spacing()) {
+        row->setSpacing(gap);
+        figures->setSpacing(gap);
+    }
 }
 
 QWidget* DeskTopBar::modeSwitch()
@@ -101,7 +131,8 @@ QWidget* DeskTopBar::broker()
     auto* pill = new BrokerPill([this] { pressBroker(); });
     auto* pane = new Pane(Row{{.spacing = 10}, new Label(u"Broker"_s, Font::caption, Theme::secondary), pill});
     pane->watch({&m_stores.tasty, &m_stores.executor}, [this, pill] {
-        pill->setSession(ShellText::brokerLabel(m_stores.tasty.auth(), m_stores.executor.values().accountNumber));
+        const std::optional<QString>& account = m_stores.executor.values().accountNumber;
+        pill->setSession(ShellText::brokerLabel(m_stores.tasty.auth(), account), ShellText::accountTag(account));
     });
     return pane;
 }

@@ -24,6 +24,7 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QWidget* modeSwitch();
@@ -36,6 +37,7 @@ private:
     void chooseMode(LiveOrderExecutor::Mode mode);
     void pressBroker();
     void scheduleTick();
+    void fitGaps();
 
     const Stores& m_stores;
     Timer m_tick;

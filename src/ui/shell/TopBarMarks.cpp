@@ -9,8 +9,9 @@ namespace {
 
 /// Room for the dot before the broker's name, and for the chevron after it.
 constexpr QMargins brokerNameInsets(24, 0, 26, 0);
-/// The trader chooses the name, and a long one must not push the system health out of the bar.
-constexpr int widestBrokerName = 190;
+/// The trader chooses the name, and a long one must not push the system health out of the bar. The account after it
+/// shows whole, in this room too.
+constexpr int widestBrokerLabel = 190;
 
 } // namespace
 
@@ -34,26 +35,41 @@ BrokerPill::BrokerPill(Action onClick)
              std::move(onClick))
 {
     setAccessibleDescription(u"Broker session"_s);
+    // It shows the whole account, and the bar makes room for it.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void BrokerPill::setSession(const TonedText& session)
+void BrokerPill::setSession(const TonedText& session, const QString& account)
 {
+    m_account = session.text.endsWith(account) ? account : QString();
     setLabel(session.text);
-    setToolTip(Paint::width(session.text, buttonStyle().font) > widestBrokerName ? session.text : QString());
+    setToolTip(Paint::width(name(), buttonStyle().font) > nameRoom() ? session.text : QString());
+    updateGeometry();
     if (std::exchange(m_dot, session.tone) != Ink(session.tone))
         update();
 }
 
 QSize BrokerPill::sizeHint() const
 {
-    return QSize(std::min(Paint::width(label(), buttonStyle().font), widestBrokerName), buttonStyle().height)
+    const TextStyle& font = buttonStyle().font;
+    return QSize(std::min(Paint::width(name(), font), nameRoom()) + Paint::width(m_account, font), buttonStyle().height)
         .grownBy(brokerNameInsets);
+}
+
+int BrokerPill::nameRoom() const
+{
+    return std::max(widestBrokerLabel - Paint::width(m_account, buttonStyle().font), 0);
 }
 
 void BrokerPill::paintLabel(QPainter& painter)
 {
+    const TextStyle& font = buttonStyle().font;
+    const QRect room = rect() - brokerNameInsets;
+    const QString shownName = Paint::fitted(name(), font, room.width() - Paint::width(m_account, font));
+    const int nameWidth = Paint::width(shownName, font);
     Paint::box(painter, QRectF(10, height() / 2.0 - 3, 6, 6), 3, m_dot);
-    Paint::text(painter, rect() - brokerNameInsets, label(), buttonStyle().font, Theme::text);
+    Paint::text(painter, room.adjusted(0, 0, nameWidth - room.width(), 0), shownName, font, Theme::text);
+    Paint::text(painter, room.adjusted(nameWidth, 0, 0, 0), m_account, font, Theme::text);
     Paint::icon(painter, QRect(width() - 20, 0, 10, height()), Icon::chevronDown, 10, Theme::secondary);
 }
 

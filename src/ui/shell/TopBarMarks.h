@@ -21,14 +21,19 @@ class BrokerPill : public Button
 public:
     explicit BrokerPill(Action onClick);
 
-    void setSession(const TonedText& session);
+    /// `account` is the end of the text, which shows whole however long the name before it.
+    void setSession(const TonedText& session, const QString& account = {});
     QSize sizeHint() const override;
 
 protected:
     void paintLabel(QPainter& painter) override;
 
 private:
+    QString name() const { return label().chopped(m_account.size()); }
+    int nameRoom() const;
+
     Ink m_dot;
+    QString m_account;
 };
 
 /// A bell that wears a dot while alerts are pending.

@@ -45,10 +45,15 @@ TEST_F(Window, EveryPageIsReachedFromTheSidebarAndBuiltAnew)
     EXPECT_EQ(window->windowTitle(), u"CORVANTINE · OPTIONS"_s);
     EXPECT_FALSE(window->windowIcon().pixmap(64).isNull());
     EXPECT_EQ(window->page(), DeskPage::overview);
+    // The Signals page loads the broker's accounts, and the top bar must then fit the account on every page.
+    ui.click("Signals");
+    ASSERT_TRUE(clock.advanceUntil([this] { return stores().executor.values().accountNumber.has_value(); }, 10s));
+    const QString account = *stores().executor.values().accountNumber;
     for (const DeskPage page : allCases<DeskPage>()) {
         ui.click(toText(page));
         EXPECT_EQ(window->page(), page);
         EXPECT_EQ(window->size(), QSize(1280, 800));
+        EXPECT_TRUE(ui.shows(u" ("_s + account + u')'));
         EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << toText(page);
         ui.screenshot(u"window-"_s + toText(page).toLower());
     }
@@ -109,7 +114,7 @@ TEST_F(Window, ARejectedLoginKeepsTheSheetAndAGoodOneClosesIt)
     EXPECT_TRUE(ui.shows("All systems operational"));
 
     stores().executor.set(&Routing::accountNumber, u"ABC12345"_s);
-    ui.click("IRA (ABC12…)");
+    ui.click("IRA (ABC12345)");
     EXPECT_TRUE(stores().tasty.isSignedIn());
     ui.click("Disconnect");
     EXPECT_TRUE(ui.shows("Not connected"));
