@@ -9,6 +9,12 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace corvantine {
 
 StandInSocketServer::StandInSocketServer()
@@ -27,6 +33,8 @@ StandInSocketServer::~StandInSocketServer()
         client->disconnect(this);
         delete client;
     }
+    for (int descriptor : std::as_const(m_deadEnds))
+        ::close(descriptor);
 }
 
 QUrl StandInSocketServer::url() const
@@ -44,6 +52,28 @@ void StandInSocketServer::closeConnections(int code, const QString& reason)
 {
     for (QWebSocket* client : clients())
         close(*client, code, reason);
+}
+
+void StandInSocketServer::breakClientsSending()
+{
+    rlimit descriptors{};
+    getrlimit(RLIMIT_NOFILE, &descriptors);
+    const auto last = static_cast<int>(std::min<rlim_t>(descriptors.rlim_cur, 1 << 16));
+    for (int descriptor = 0; descriptor < last; ++descriptor) {
+        sockaddr_in peer{};
+        socklen_t length = sizeof(peer);
+        if (getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+            || ntohs(peer.sin_port) != m_tcp->serverPort() || ntohl(peer.sin_addr.s_addr) != INADDR_LOOPBACK)
+            continue;
+        // A socket that cannot send, and whose far end stays open and silent, takes the connection's place.
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+            throw Error(u"A stand-in server could not cut a client off."_s);
+        shutdown(ends[0], SHUT_WR);
+        dup2(ends[0], descriptor);
+        ::close(ends[0]);
+        m_deadEnds.append(ends[1]);
+    }
 }
 
 void StandInSocketServer::broadcast(const QString& frame)

@@ -29,6 +29,9 @@ public:
     /// Cuts every connection without a close frame.
     void dropConnections();
     void closeConnections(int code, const QString& reason = {});
+    /// Cuts the clients in this process off under their feet: they hear nothing more, and only their next send finds
+    /// out, by failing.
+    void breakClientsSending();
     /// Sends a frame as it is to every client, JSON or not.
     void broadcast(const QString& frame);
 
@@ -49,6 +52,8 @@ private:
     QTcpServer* m_tcp;
     QWebSocketServer* m_server;
     QList<QWebSocket*> m_clients;
+    /// The far ends of what the clients were given in place of their connections.
+    QList<int> m_deadEnds;
     int m_attempts = 0;
     bool m_refusing = false;
 };

@@ -20,8 +20,9 @@ DXLinkConnection::DXLinkConnection(Clock& clock)
 {
     connect(&m_socket, &WebSocket::opened, this, &DXLinkConnection::greet);
     connect(&m_socket, &WebSocket::received, this, &DXLinkConnection::read);
-    connect(&m_socket, &WebSocket::lost, this,
-            [this](int, const QString& reason) { Q_EMIT lost(withoutToken(reason)); });
+    connect(&m_socket, &WebSocket::lost, this, [this](int, const QString& reason, WebSocket::Side side) {
+        Q_EMIT lost(withoutToken(reason), side == WebSocket::Side::sending);
+    });
 }
 
 void DXLinkConnection::open(const QUrl& url, const QString& token)

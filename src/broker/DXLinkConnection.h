@@ -29,8 +29,8 @@ public:
 Q_SIGNALS:
     void sent(const QString& text);
     void received(const corvantine::DXLink::Frame& frame);
-    /// At most once for each open().
-    void lost(const QString& reason);
+    /// At most once for each open(). `sending` when what was sent could not go out.
+    void lost(const QString& reason, bool sending);
 
 private:
     void greet();

@@ -116,9 +116,9 @@ void TastytradeStreamer::handleFeedData(const QList<QJsonObject>& events)
     }
 }
 
-void TastytradeStreamer::handleConnectionLost(const QString& reason)
+void TastytradeStreamer::handleConnectionLost(const QString& reason, bool sending)
 {
-    m_log.write(u"⚠ connection lost: read failed: "_s + reason);
+    m_log.write((sending ? u"⚠ connection lost: send failed: "_s : u"⚠ connection lost: read failed: "_s) + reason);
     disconnect();
     Q_EMIT connectionLost();
 }

@@ -38,7 +38,7 @@ private:
     void handleAuthState(const DXLink::Frame& frame);
     void handleChannelOpened(std::optional<int> channel);
     void handleFeedData(const QList<QJsonObject>& events);
-    void handleConnectionLost(const QString& reason);
+    void handleConnectionLost(const QString& reason, bool sending);
     void subscribeLive();
     void subscribeCandle();
 

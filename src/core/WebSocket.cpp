@@ -25,6 +25,7 @@ WebSocket::~WebSocket()
 void WebSocket::open(const QUrl& url, const QByteArray& userAgent, Duration timeout)
 {
     close();
+    m_sendFailed = false;
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
     m_socket->setMaxAllowedIncomingMessageSize(largestMessage);
 
@@ -39,6 +40,9 @@ void WebSocket::open(const QUrl& url, const QByteArray& userAgent, Duration time
             [this](const QString& text) { Q_EMIT received(text.toUtf8()); });
     connect(m_socket, &QWebSocket::binaryMessageReceived, this, &WebSocket::received);
 
+    // The socket drops what it had still to write as soon as it has told of the error.
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this] { m_sendFailed = m_sendFailed || m_socket->bytesToWrite() > 0; });
     // Queued, so that a failure inside open() or send() never calls back into their caller.
     const auto ended = [this, socket = QPointer(m_socket)] {
         if (socket && socket == m_socket)
@@ -77,14 +81,18 @@ bool WebSocket::isOpen() const
 
 void WebSocket::send(const QJsonObject& message)
 {
-    if (isOpen())
-        m_socket->sendTextMessage(QString::fromUtf8(Json::serialize(message)));
+    if (!isOpen())
+        return;
+    const QByteArray text = Json::serialize(message);
+    if (m_socket->sendTextMessage(QString::fromUtf8(text)) < text.size())
+        m_sendFailed = true;
 }
 
 void WebSocket::fail(int code, const QString& reason)
 {
+    const Side side = m_sendFailed ? Side::sending : Side::receiving;
     close();
-    Q_EMIT lost(code, reason);
+    Q_EMIT lost(code, reason, side);
 }
 
 } // namespace corvantine

@@ -16,6 +16,9 @@ class WebSocket : public QObject
     Q_OBJECT
 
 public:
+    /// Which side of the connection failed first.
+    enum class Side { receiving, sending };
+
     explicit WebSocket(Clock& clock);
     ~WebSocket() override;
 
@@ -33,14 +36,15 @@ Q_SIGNALS:
     /// The payload of a text or binary frame.
     void received(const QByteArray& frame);
     /// The connection could not be made or has ended; at most once for each open(). `code` is the peer's close code,
-    /// and 1000 when it gave none.
-    void lost(int code, const QString& reason);
+    /// and 1000 when it gave none. `side` is `sending` when what was sent could not all go out.
+    void lost(int code, const QString& reason, corvantine::WebSocket::Side side);
 
 private:
     void fail(int code, const QString& reason);
 
     QWebSocket* m_socket = nullptr;
     Timer m_connectTimeout;
+    bool m_sendFailed = false;
 };
 
 } // namespace corvantine

@@ -120,7 +120,19 @@ TEST_F(TastytradeStreamerTest, OnlyALossThatTheOwnerDidNotCauseIsReported)
     feed.dropConnections();
     clock.advance(1min);
     EXPECT_EQ(losses, 1);
-    EXPECT_THAT(logText(), HasText("⚠ connection lost: "));
+    EXPECT_THAT(logText(), HasText("⚠ connection lost: read failed: "));
+    EXPECT_THAT(logText(), testing::Not(HasText("send failed")));
+}
+
+TEST_F(TastytradeStreamerTest, TheLogSaysWhenASendFailed)
+{
+    open();
+    feed.breakClientsSending();
+    clock.advance(30s);
+    EXPECT_EQ(losses, 1);
+    EXPECT_THAT(logText(), HasText("] → {\"channel\":0,\"type\":\"KEEPALIVE\"}\n"));
+    EXPECT_THAT(logText(), HasText("⚠ connection lost: send failed: "));
+    EXPECT_THAT(logText(), testing::Not(HasText("read failed")));
 }
 
 TEST_F(TastytradeStreamerTest, TheLogIsPrivateAndNeverHoldsTheToken)

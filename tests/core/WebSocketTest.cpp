@@ -21,11 +21,15 @@ struct WebSocketTest : testing::Test, Rig {
     WebSocket socket{clock};
     int frames = 0;
     QList<int> losses;
+    QList<WebSocket::Side> sides;
 
     WebSocketTest()
     {
         QObject::connect(&socket, &WebSocket::received, [this] { ++frames; });
-        QObject::connect(&socket, &WebSocket::lost, [this](int code) { losses.append(code); });
+        QObject::connect(&socket, &WebSocket::lost, [this](int code, const QString&, WebSocket::Side side) {
+            losses.append(code);
+            sides.append(side);
+        });
     }
 
     void open()
@@ -60,7 +64,20 @@ TEST_F(WebSocketTest, EachLossIsReportedOnceAndOurOwnCloseNever)
     open();
     clock.advance(1min);
     EXPECT_EQ(losses, (QList{4004, 1000, 1000}));
+    EXPECT_THAT(sides, testing::Each(WebSocket::Side::receiving));
     EXPECT_EQ(server.openConnections(), 0);
+}
+
+TEST_F(WebSocketTest, ASendThatCannotGoOutIsToldApartFromAnEndedConnection)
+{
+    open();
+    socket.send({{u"n"_s, 1}});
+    clock.settle();
+    server.breakClientsSending();
+    socket.send({{u"n"_s, 2}});
+    clock.settle();
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(sides, (QList{WebSocket::Side::sending}));
 }
 
 } // namespace
