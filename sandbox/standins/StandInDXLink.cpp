@@ -103,11 +103,21 @@ void StandInDXLink::onMessage(QWebSocket& client, const QJsonObject& message)
 void StandInDXLink::subscribe(QWebSocket& client, int channel, const QJsonObject& message)
 {
     QList<Subscription>& subscriptions = m_peers[&client].subscriptions;
+    if (message.value(u"reset").toBool())
+        subscriptions.removeIf([&](const Subscription& old) { return old.channel == channel; });
     const QJsonArray removed = message.value(u"remove").toArray();
-    subscriptions.removeIf([&](const Subscription& old) {
-        const QJsonObject series{{u"type"_s, old.type}, {u"symbol"_s, old.symbol}};
-        return old.channel == channel && (message.value(u"reset").toBool() || removed.contains(series));
-    });
+    for (const auto& value : removed) {
+        const QJsonObject series = value.toObject();
+        const QString type = series.value(u"type").toString();
+        // As when it is added, a candle series is named by its start too.
+        if (type == u"Candle" && !series.value(u"fromTime").isDouble()) {
+            sendError(client, u"INVALID_MESSAGE"_s, u"fromTime is required for Candle"_s);
+            continue;
+        }
+        subscriptions.removeIf([&](const Subscription& old) {
+            return old.channel == channel && old.type == type && old.symbol == series.value(u"symbol").toString();
+        });
+    }
 
     const QJsonArray added = message.value(u"add").toArray();
     for (const auto& value : added) {

@@ -133,7 +133,9 @@ void HistoricalCandlesFetcher::advanceWave()
     if (m_pause.isActive())
         return;
     m_quiet.stop();
-    m_link.changeSubscription(DXLink::candleChannel, {{u"remove"_s, dailySeries(currentWave())}});
+    // The feed names a candle series by its start as well, when it is removed as when it is added.
+    m_link.changeSubscription(DXLink::candleChannel,
+                              {{u"remove"_s, dailySeries(currentWave(), {{u"fromTime"_s, m_fromTime}})}});
     m_waveStart += waveSize;
     if (m_waveStart >= m_symbols.size())
         finish();

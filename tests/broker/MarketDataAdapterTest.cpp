@@ -43,11 +43,17 @@ TEST_F(MarketDataAdapterTest, BarsArriveForSeventySymbolsWhileTodaysCandlesKeepU
     }
 
     QStringList changes;
+    QSet<qint64> fromTimes;
     for (const QJsonObject& change : dxlink.messages(u"FEED_SUBSCRIPTION"_s)) {
         changes += qformat("{}+{}-{}", change.contains(u"reset") ? "reset" : "", change[u"add"].toArray().size(),
                            change[u"remove"].toArray().size());
+        for (const QString& side : {u"add"_s, u"remove"_s}) {
+            for (const auto& series : change[side].toArray())
+                fromTimes.insert(series[u"fromTime"].toInteger(-1));
+        }
     }
     EXPECT_EQ(changes.first(4).join(u' '), u"reset+8-0 +0-8 +8-0 +0-8"_s);
+    EXPECT_EQ(fromTimes, QSet{start.addDays(-90).toMSecsSinceEpoch()});
 }
 
 TEST_F(MarketDataAdapterTest, TheLastVersionOfACandleIsKept)
