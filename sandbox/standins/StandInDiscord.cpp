@@ -93,7 +93,8 @@ StandInServer::Reply StandInDiscord::handle(const Request& request)
     const bool isBot = authorization == u"Bot "_s + botToken;
     if (!isBot && authorization != userToken)
         return discordRefusal(401, 0, u"401: Unauthorized"_s);
-    if (isBot && !request.headers.value("user-agent").startsWith("DiscordBot ("))
+    const QByteArray userAgent = request.headers.value("user-agent");
+    if (isBot ? !userAgent.startsWith("DiscordBot (") : userAgent.isEmpty() || userAgent.startsWith("Mozilla/"))
         return discordRefusal(403, 40333, u"internal network error"_s);
 
     const bool isMessages =

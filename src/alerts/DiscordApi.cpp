@@ -39,7 +39,7 @@ HttpRequest post(const QUrl& url, const QJsonObject& body)
     return {
         .method = "POST",
         .url = url,
-        .headers = {{"Content-Type", "application/json"}, {"User-Agent", "DiscordBot (Corvantine, 1.0)"}},
+        .headers = {{"Content-Type", "application/json"}, {"User-Agent", userAgent}},
         .body = Json::serialize(body),
         .maxReplyBytes = largestReply,
     };

@@ -30,6 +30,8 @@ namespace DiscordApi {
 
 inline const QUrl restUrl{u"https://discord.com/api/v10"_s};
 inline const QUrl gatewayUrl{u"wss://gateway.discord.gg/?v=10&encoding=json"_s};
+/// Discord may refuse a request that names no program of its own, or a browser.
+inline const QByteArray userAgent = "DiscordBot (Corvantine, 1.0)";
 
 /// True for the id of a user, channel or message. Nothing else may go into the path of a request.
 bool isId(QStringView text);

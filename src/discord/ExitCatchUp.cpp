@@ -115,7 +115,7 @@ Task<> ExitCatchUp::readGap(QString channelId, QString token, bool lastAttempt, 
 Task<QList<DiscordMessage>> ExitCatchUp::fetch(QString channelId, QString query, QString token)
 {
     HttpRequest request{.url = DiscordApi::endpoint(m_services.restUrl, qformat("/channels/{}/messages", channelId)),
-                        .headers = {{"Authorization", token.toUtf8()}}};
+                        .headers = {{"Authorization", token.toUtf8()}, {"User-Agent", DiscordApi::userAgent}}};
     request.url.setQuery(query);
     const HttpResponse response = co_await m_services.http.send(request);
     if (!response.ok())

@@ -276,6 +276,8 @@ TEST_F(DiscordMonitorTest, AnExitPostedWhileAwayIsCaughtUpOnceAndAnEntryNever)
     clock.advance(1min);
     EXPECT_EQ(broker.holding(call580), 2);
     EXPECT_EQ(monitor->detected().size(), 1);
+    for (const auto& request : discord.requests("GET", u"/messages"_s))
+        EXPECT_EQ(request.headers.value("user-agent"), DiscordApi::userAgent);
 }
 
 TEST_F(DiscordMonitorTest, AnExitSeenWhileViewOnlyIsAppliedOnResumeButNotOneFromWhileSwitchedOff)
