@@ -51,13 +51,17 @@ void readBrokerReply(const QByteArray& body)
     OCCParser::parse(QString::fromUtf8(body));
 }
 
-void readFeedFrame(const QByteArray& bytes)
+/// One frame a line, read in order by one connection, as a FEED_CONFIG changes how the frames after it read.
+void readFeedFrames(const QByteArray& bytes)
 {
+    DXLink::FeedReader reader;
     LiveQuote quote;
-    for (const QJsonObject& event : DXLink::parseFrame(bytes).value_or(DXLink::Frame()).events) {
-        DXLink::candleFrom(event);
-        DXLink::baseSymbol(event);
-        DXLink::applyEvent(event, quote);
+    for (const QByteArray& line : bytes.split('\n')) {
+        for (const QJsonObject& event : reader.read(line).value_or(DXLink::Frame()).events) {
+            DXLink::candleFrom(event);
+            DXLink::baseSymbol(event);
+            DXLink::applyEvent(event, quote);
+        }
     }
 }
 
@@ -156,7 +160,7 @@ void readUpdateFeed(const QByteArray& bytes)
 std::span<const Reader> readers()
 {
     static constexpr std::array all{
-        Reader{"broker", readBrokerReply}, Reader{"dxlink", readFeedFrame},       Reader{"gateway", readGatewayFrame},
+        Reader{"broker", readBrokerReply}, Reader{"dxlink", readFeedFrames},      Reader{"gateway", readGatewayFrame},
         Reader{"alert", readAlert},        Reader{"contract", readTypedContract}, Reader{"answer", readDeskAnswer},
         Reader{"store", readStoreFile},    Reader{"sync", readSyncReply},         Reader{"update", readUpdateFeed},
     };

@@ -11,6 +11,19 @@ namespace {
 
 constexpr Duration longestSilence = 60s;
 
+/// What it writes of each type in COMPACT, unless told otherwise: more than the client reads, in an order of its own.
+const QHash<QString, QStringList> compactFields{
+    {u"Quote"_s,
+     {u"eventType"_s, u"eventSymbol"_s, u"eventTime"_s, u"askPrice"_s, u"askSize"_s, u"bidPrice"_s, u"bidSize"_s}},
+    {u"Trade"_s, {u"eventType"_s, u"eventSymbol"_s, u"eventTime"_s, u"price"_s, u"size"_s, u"dayVolume"_s}},
+    {u"Summary"_s,
+     {u"eventType"_s, u"eventSymbol"_s, u"dayOpenPrice"_s, u"dayHighPrice"_s, u"dayLowPrice"_s, u"dayClosePrice"_s,
+      u"prevDayClosePrice"_s, u"openInterest"_s}},
+    {u"Candle"_s,
+     {u"eventType"_s, u"eventSymbol"_s, u"eventTime"_s, u"time"_s, u"sequence"_s, u"count"_s, u"open"_s, u"high"_s,
+      u"low"_s, u"close"_s, u"volume"_s, u"vwap"_s}},
+};
+
 QJsonValue feedNumber(std::optional<double> value)
 {
     return value ? QJsonValue(*value) : QJsonValue(u"NaN"_s);
@@ -92,7 +105,10 @@ void StandInDXLink::onMessage(QWebSocket& client, const QJsonObject& message)
         peer.channels.insert(channel);
         reply(client, u"CHANNEL_OPENED"_s, channel, message);
     } else if (type == u"FEED_SETUP" && peer.channels.contains(channel)) {
-        reply(client, u"FEED_CONFIG"_s, channel, {{u"dataFormat"_s, message.value(u"acceptDataFormat")}});
+        const QString format = m_dataFormat.isEmpty() ? message.value(u"acceptDataFormat").toString() : m_dataFormat;
+        peer.dataFormats.insert(channel, format);
+        peer.namedTypes.remove(channel);
+        reply(client, u"FEED_CONFIG"_s, channel, {{u"dataFormat"_s, format}});
     } else if (type == u"FEED_SUBSCRIPTION" && peer.channels.contains(channel)) {
         subscribe(client, channel, message);
     } else {
@@ -124,6 +140,7 @@ void StandInDXLink::subscribe(QWebSocket& client, int channel, const QJsonObject
         const QJsonObject series = value.toObject();
         const QDateTime from = QDateTime::fromMSecsSinceEpoch(series.value(u"fromTime").toInteger(), Qt::UTC);
         Subscription subscription{channel, series.value(u"type").toString(), series.value(u"symbol").toString(), from};
+        nameFields(client, channel, subscription.type);
         if (subscription.type != u"Candle") {
             sendEvents(client, channel, quoteEvents(subscription));
         } else if (m_refused.contains(withoutPeriod(subscription.symbol))) {
@@ -199,6 +216,25 @@ QJsonArray StandInDXLink::candleEvents(Subscription& subscription) const
     return events;
 }
 
+void StandInDXLink::nameFields(QWebSocket& client, int channel, const QString& type)
+{
+    Peer& peer = m_peers[&client];
+    const QString format = peer.dataFormats.value(channel, u"FULL"_s);
+    if (format == u"FULL" || peer.namedTypes[channel].contains(type))
+        return;
+    peer.namedTypes[channel].insert(type);
+    const QStringList named = m_namedFields.value(type, fieldsOf(type));
+    QJsonObject eventFields;
+    if (!named.isEmpty())
+        eventFields.insert(type, QJsonArray::fromStringList(named));
+    reply(client, u"FEED_CONFIG"_s, channel, {{u"dataFormat"_s, format}, {u"eventFields"_s, eventFields}});
+}
+
+QStringList StandInDXLink::fieldsOf(const QString& type) const
+{
+    return m_eventFields.value(type, compactFields.value(type, {u"eventType"_s, u"eventSymbol"_s}));
+}
+
 void StandInDXLink::reply(QWebSocket& client, const QString& type, int channel, QJsonObject message)
 {
     message.insert(u"type", type);
@@ -208,8 +244,28 @@ void StandInDXLink::reply(QWebSocket& client, const QString& type, int channel, 
 
 void StandInDXLink::sendEvents(QWebSocket& client, int channel, const QJsonArray& events)
 {
-    if (!events.isEmpty())
+    if (events.isEmpty())
+        return;
+    if (m_peers[&client].dataFormats.value(channel, u"FULL"_s) == u"FULL") {
         reply(client, u"FEED_DATA"_s, channel, {{u"data"_s, events}});
+        return;
+    }
+
+    // Each run of events of one type: the type, then the values of one event after another.
+    QJsonArray data;
+    for (const auto& value : events) {
+        const QJsonObject event = value.toObject();
+        const QString type = event.value(u"eventType").toString();
+        if (data.isEmpty() || data.at(data.size() - 2).toString() != type) {
+            data.append(type);
+            data.append(QJsonArray());
+        }
+        QJsonArray values = data.takeAt(data.size() - 1).toArray();
+        for (const QString& field : fieldsOf(type))
+            values.append(event.contains(field) ? event.value(field) : QJsonValue(0));
+        data.append(values);
+    }
+    reply(client, u"FEED_DATA"_s, channel, {{u"data"_s, data}});
 }
 
 void StandInDXLink::sendError(QWebSocket& client, const QString& error, const QString& message)

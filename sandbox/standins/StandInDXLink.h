@@ -13,7 +13,8 @@ namespace corvantine {
 /// The DXLink feed on loopback, with the real one's habits: it says UNAUTHORIZED before it has read the token, sends
 /// a history newest first with an all-NaN row after it, writes "{=1d}" back as "{=d}", repeats the forming candle
 /// during market hours, and hangs up on a client that is silent for a minute. It serves what was set by hand, or
-/// else what its source says. To run for long, switch setKeepsMessages() off.
+/// else what its source says. It writes events as the client asks, or COMPACT when told to. To run for long, switch
+/// setKeepsMessages() off.
 class StandInDXLink : public StandInSocketServer
 {
 public:
@@ -32,6 +33,15 @@ public:
     void setCandles(const QString& symbol, const QList<Candle>& candles) { m_candles.insert(symbol, candles); }
     /// A subscription to this symbol's candles is answered with an ERROR.
     void refuseCandles(const QString& symbol) { m_refused.insert(symbol); }
+
+    /// How it writes events on the channels set up after this. An empty text answers as the client asks, which is
+    /// FULL. "COMPACT" names the fields of a type in a FEED_CONFIG when the type is first subscribed, and then sends
+    /// their values alone. Any other word is named as it is, and the data goes out COMPACT all the same.
+    void setDataFormat(const QString& format) { m_dataFormat = format; }
+    /// In COMPACT, the fields that it writes of a type, in this order. A field that it knows nothing of reads 0.
+    void setEventFields(const QString& type, const QStringList& fields) { m_eventFields.insert(type, fields); }
+    /// In COMPACT, what its FEED_CONFIG names of a type, whatever it writes. An empty list leaves the type out.
+    void misnameEventFields(const QString& type, const QStringList& named) { m_namedFields.insert(type, named); }
 
     /// What clients have sent so far, of one type.
     QList<QJsonObject> messages(const QString& type) const;
@@ -56,6 +66,9 @@ private:
         bool setUp = false;
         bool authorized = false;
         QSet<int> channels;
+        /// By channel: what the channel was set up to write, and the types whose fields it has named there.
+        QHash<int, QString> dataFormats;
+        QHash<int, QSet<QString>> namedTypes;
         QList<Subscription> subscriptions;
         Duration lastHeard = 0ms;
     };
@@ -64,8 +77,10 @@ private:
     void tick();
     QJsonArray quoteEvents(const Subscription& subscription) const;
     QJsonArray candleEvents(Subscription& subscription) const;
+    void nameFields(QWebSocket& client, int channel, const QString& type);
+    QStringList fieldsOf(const QString& type) const;
     static void reply(QWebSocket& client, const QString& type, int channel, QJsonObject message);
-    static void sendEvents(QWebSocket& client, int channel, const QJsonArray& events);
+    void sendEvents(QWebSocket& client, int channel, const QJsonArray& events);
     static void sendError(QWebSocket& client, const QString& error, const QString& message);
 
     Clock& m_clock;
@@ -75,6 +90,9 @@ private:
     QHash<QString, EquityQuote> m_quotes;
     QHash<QString, QList<Candle>> m_candles;
     QSet<QString> m_refused;
+    QString m_dataFormat;
+    QHash<QString, QStringList> m_eventFields;
+    QHash<QString, QStringList> m_namedFields;
     QList<QJsonObject> m_messages;
     bool m_keepsMessages = true;
 };

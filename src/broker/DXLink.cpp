@@ -16,8 +16,11 @@ namespace {
 constexpr double latestCandleTime = 253'402'300'800'000;
 
 constexpr std::pair<QStringView, Frame::Type> frameTypes[] = {
-    {u"AUTH_STATE", Frame::Type::authState}, {u"CHANNEL_OPENED", Frame::Type::channelOpened},
-    {u"FEED_DATA", Frame::Type::feedData},   {u"ERROR", Frame::Type::error},
+    {u"AUTH_STATE", Frame::Type::authState},
+    {u"CHANNEL_OPENED", Frame::Type::channelOpened},
+    {u"FEED_CONFIG", Frame::Type::feedConfig},
+    {u"FEED_DATA", Frame::Type::feedData},
+    {u"ERROR", Frame::Type::error},
     {u"KEEPALIVE", Frame::Type::keepAlive},
 };
 
@@ -46,6 +49,23 @@ std::optional<double> eventNumber(const QJsonObject& event, QStringView key)
     return std::nullopt;
 }
 
+QString unknownFormat(const QString& name)
+{
+    return qformat("The feed's data format \"{}\" cannot be read", name);
+}
+
+QString unreadableData(const QString& eventType, const QString& why)
+{
+    return qformat("The feed's {} data cannot be read: {}", eventType, why);
+}
+
+/// The text of a JSON value as it stands in a frame.
+QString jsonText(const QJsonValue& value)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
 } // namespace
 
 bool Frame::authorizes() const
@@ -53,7 +73,7 @@ bool Frame::authorizes() const
     return type == Type::authState && state == u"AUTHORIZED";
 }
 
-std::optional<Frame> parseFrame(const QByteArray& bytes)
+std::optional<Frame> FeedReader::read(const QByteArray& bytes)
 {
     const auto text = decodeUtf8(bytes);
     const QJsonObject object = QJsonDocument::fromJson(bytes).object();
@@ -72,12 +92,85 @@ std::optional<Frame> parseFrame(const QByteArray& bytes)
     frame.state = object.value(u"state").toString();
     if (frame.type == Frame::Type::error)
         frame.message = object.value(u"message").toString(*text);
-    const QJsonArray data = object.value(u"data").toArray();
-    for (const auto& event : data) {
-        if (event.isObject())
-            frame.events.append(event.toObject());
-    }
+    if (frame.type == Frame::Type::feedConfig)
+        frame.unreadable = configure(frame.channel.value_or(-1), object);
+    if (frame.type == Frame::Type::feedData)
+        frame.unreadable = readEvents(frame.channel.value_or(-1), object.value(u"data").toArray(), frame.events);
     return frame;
+}
+
+std::optional<QString> FeedReader::configure(int channel, const QJsonObject& config)
+{
+    Format& format = m_formats[channel];
+    if (const QJsonValue name = config.value(u"dataFormat"); !name.isUndefined()) {
+        const QString word = name.isString() ? name.toString() : jsonText(name);
+        format.unknownName = word == u"FULL" || word == u"COMPACT" ? QString() : word;
+    }
+    // Each names the types that it has news of.
+    const QJsonObject eventFields = config.value(u"eventFields").toObject();
+    for (auto list = eventFields.begin(); list != eventFields.end(); ++list) {
+        QStringList fields;
+        for (const auto& field : list.value().toArray()) {
+            if (field.isString())
+                fields.append(field.toString());
+        }
+        if (fields.isEmpty() || fields.size() != list.value().toArray().size())
+            format.fields.remove(list.key());
+        else
+            format.fields.insert(list.key(), fields);
+    }
+    if (!format.unknownName.isEmpty()) {
+        format.unreadable = unknownFormat(format.unknownName);
+        format.unreadableType.clear();
+    } else if (format.unreadableType.isEmpty() || eventFields.contains(format.unreadableType)) {
+        format.unreadable.reset();
+    }
+    return format.unreadable;
+}
+
+std::optional<QString> FeedReader::readEvents(int channel, const QJsonArray& data, QList<QJsonObject>& events)
+{
+    Format& format = m_formats[channel];
+    if (!format.unknownName.isEmpty())
+        return format.unreadable;
+
+    const auto refuse = [&format](const QString& eventType, const QString& why) {
+        if (!format.unreadable) {
+            format.unreadable = unreadableData(eventType, why);
+            format.unreadableType = eventType;
+        }
+    };
+    for (qsizetype index = 0; index < data.size(); ++index) {
+        if (data[index].isObject()) {
+            events.append(data[index].toObject());
+            continue;
+        }
+        if (!data[index].isString())
+            continue;
+
+        // COMPACT: a type, then the values of its events.
+        const QString eventType = data[index].toString();
+        if (index + 1 == data.size() || !data[index + 1].isArray()) {
+            refuse(eventType, u"no values follow its name"_s);
+            continue;
+        }
+        const QJsonArray values = data[++index].toArray();
+        const QStringList fields = format.fields.value(eventType);
+        if (fields.isEmpty()) {
+            refuse(eventType, u"the feed did not name its fields"_s);
+        } else if (values.size() % fields.size() != 0) {
+            refuse(eventType, qformat("{} values do not make whole events of {} fields", values.size(), fields.size()));
+        } else {
+            for (qsizetype start = 0; start < values.size(); start += fields.size()) {
+                QJsonObject event;
+                for (qsizetype field = 0; field < fields.size(); ++field)
+                    event.insert(fields[field], values[start + field]);
+                event.insert(u"eventType", eventType);
+                events.append(event);
+            }
+        }
+    }
+    return format.unreadable;
 }
 
 std::optional<Candle> candleFrom(const QJsonObject& event)

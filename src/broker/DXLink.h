@@ -3,17 +3,19 @@
 #include "broker/LiveQuote.h"
 #include "market/Candle.h"
 
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
-/// Reads the frames of the DXLink market-data feed, in its "FULL" data format.
+/// Reads the frames of the DXLink market-data feed.
 namespace corvantine::DXLink {
 
 constexpr int liveChannel = 3;
 constexpr int candleChannel = 5;
 
 struct Frame {
-    enum class Type { authState, channelOpened, feedData, error, keepAlive, other };
+    enum class Type { authState, channelOpened, feedConfig, feedData, error, keepAlive, other };
 
     Type type = Type::other;
     std::optional<int> channel;
@@ -21,16 +23,42 @@ struct Frame {
     QString state;
     /// Of an ERROR: its message, or the whole frame when it has none.
     QString message;
-    /// Of a FEED_DATA.
+    /// Of a FEED_DATA: one object an event, whatever the format, with its type in "eventType".
     QList<QJsonObject> events;
+    /// Of a FEED_CONFIG or FEED_DATA: why data of its channel cannot be read, until a FEED_CONFIG mends it. The
+    /// events that could be read are there all the same.
+    std::optional<QString> unreadable;
     /// The frame as it arrived.
     QString text;
 
     bool authorizes() const;
 };
 
-/// Nothing unless the bytes are a JSON object with a text "type".
-std::optional<Frame> parseFrame(const QByteArray& bytes);
+/// Reads the frames of one connection. The feed says in a FEED_CONFIG, on each channel and at any time, how it writes
+/// events there: "FULL", an object an event, or "COMPACT", an event type and then one array of the values of its
+/// fields, event after event, in the order that the FEED_CONFIG named them.
+class FeedReader
+{
+public:
+    /// Nothing unless the bytes are a JSON object with a text "type".
+    std::optional<Frame> read(const QByteArray& bytes);
+
+private:
+    struct Format {
+        /// Empty while the feed writes as it was asked, which is FULL.
+        QString unknownName;
+        /// By event type.
+        QHash<QString, QStringList> fields;
+        std::optional<QString> unreadable;
+        /// Whose data could not be read; empty when no data at all can be.
+        QString unreadableType;
+    };
+
+    std::optional<QString> configure(int channel, const QJsonObject& config);
+    std::optional<QString> readEvents(int channel, const QJsonArray& data, QList<QJsonObject>& events);
+
+    QHash<int, Format> m_formats;
+};
 
 /// Nothing for another kind of event, and for a candle that lacks its time or a price.
 std::optional<Candle> candleFrom(const QJsonObject& event);

@@ -29,6 +29,7 @@ void DXLinkConnection::open(const QUrl& url, const QString& token)
 {
     close();
     m_token = token;
+    m_reader = {};
     m_socket.open(url, "Corvantine/1.0", feedConnectTimeout);
 }
 
@@ -71,7 +72,7 @@ void DXLinkConnection::greet()
 
 void DXLinkConnection::read(const QByteArray& bytes)
 {
-    auto frame = DXLink::parseFrame(bytes);
+    auto frame = m_reader.read(bytes);
     if (!frame)
         return;
     // A server may quote the message that it refuses.

@@ -40,6 +40,7 @@ private:
 
     WebSocket m_socket;
     QString m_token;
+    DXLink::FeedReader m_reader;
 };
 
 } // namespace corvantine

@@ -80,6 +80,9 @@ void HistoricalCandlesFetcher::handle(const DXLink::Frame& frame)
         else
             finish();
     }
+    // Bars that come in a form that cannot be read must not go missing without a word.
+    if (frame.unreadable)
+        m_lastServerError = frame.unreadable;
 }
 
 void HistoricalCandlesFetcher::handleFeed(const QList<QJsonObject>& events)

@@ -47,6 +47,8 @@ void TastytradeStreamer::disconnect()
         timer->stop();
     m_link.close();
     m_anyChannelOpen = false;
+    m_subscribed.clear();
+    m_unreadable.clear();
 }
 
 void TastytradeStreamer::handle(const DXLink::Frame& frame)
@@ -59,8 +61,10 @@ void TastytradeStreamer::handle(const DXLink::Frame& frame)
         handleAuthState(frame);
     else if (frame.type == channelOpened)
         handleChannelOpened(frame.channel);
+    else if (frame.type == feedConfig)
+        setUnreadable(frame.channel.value_or(-1), frame.unreadable);
     else if (frame.type == feedData)
-        handleFeedData(frame.events);
+        handleFeedData(frame);
     else if (frame.type == error)
         Q_EMIT errorReported(u"DXLink error: "_s + frame.message);
 }
@@ -94,12 +98,12 @@ void TastytradeStreamer::handleChannelOpened(std::optional<int> channel)
         m_candleSubscription.start(subscriptionDelay, [this] { subscribeCandle(); });
 }
 
-void TastytradeStreamer::handleFeedData(const QList<QJsonObject>& events)
+void TastytradeStreamer::handleFeedData(const DXLink::Frame& frame)
 {
     LiveQuote quote = m_quote;
     bool touched = false;
     int candles = 0;
-    for (const QJsonObject& event : events) {
+    for (const QJsonObject& event : frame.events) {
         if (const auto candle = DXLink::candleFrom(event)) {
             ++candles;
             Q_EMIT candleReceived(*candle);
@@ -113,6 +117,33 @@ void TastytradeStreamer::handleFeedData(const QList<QJsonObject>& events)
         quote.updatedAt = m_clock.now();
         m_quote = quote;
         Q_EMIT quoteReceived(quote);
+    }
+    // After what could be read, which clears the error.
+    setUnreadable(frame.channel.value_or(-1), frame.unreadable);
+}
+
+void TastytradeStreamer::setUnreadable(int channel, const std::optional<QString>& problem)
+{
+    if (m_unreadable.value(channel) == problem)
+        return;
+    m_unreadable.insert(channel, problem);
+    if (problem) {
+        m_log.write(u"⚠ channel "_s + QString::number(channel) + u" unreadable: "_s + *problem);
+        Q_EMIT errorReported(u"DXLink error: "_s + *problem);
+    }
+    if (m_subscribed.contains(channel))
+        reportSubscription(channel);
+}
+
+void TastytradeStreamer::reportSubscription(int channel)
+{
+    const bool readable = !m_unreadable.value(channel);
+    if (channel == DXLink::liveChannel) {
+        Q_EMIT statusReported((readable ? u"Subscribed to live ticks · "_s : u"Cannot read live ticks · "_s)
+                              + m_quote.symbol);
+    } else {
+        Q_EMIT statusReported((readable ? u"Subscribed to candles · "_s : u"Cannot read candles · "_s)
+                              + DXLink::candleSymbol(m_quote.symbol, candleInterval));
     }
 }
 
@@ -129,7 +160,8 @@ void TastytradeStreamer::subscribeLive()
     for (const QString& type : {u"Quote"_s, u"Trade"_s, u"Summary"_s})
         add.append(QJsonObject{{u"type"_s, type}, {u"symbol"_s, m_quote.symbol}});
     m_link.changeSubscription(DXLink::liveChannel, {{u"reset"_s, true}, {u"add"_s, add}});
-    Q_EMIT statusReported(u"Subscribed to live ticks · "_s + m_quote.symbol);
+    m_subscribed.insert(DXLink::liveChannel);
+    reportSubscription(DXLink::liveChannel);
 }
 
 void TastytradeStreamer::subscribeCandle()
@@ -138,7 +170,8 @@ void TastytradeStreamer::subscribeCandle()
     const qint64 fromTime = m_clock.now().toMSecsSinceEpoch() - candleBackfill.count();
     const QJsonObject series{{u"type"_s, u"Candle"_s}, {u"symbol"_s, symbol}, {u"fromTime"_s, fromTime}};
     m_link.changeSubscription(DXLink::candleChannel, {{u"reset"_s, true}, {u"add"_s, QJsonArray{series}}});
-    Q_EMIT statusReported(u"Subscribed to candles · "_s + symbol);
+    m_subscribed.insert(DXLink::candleChannel);
+    reportSubscription(DXLink::candleChannel);
 }
 
 } // namespace corvantine

@@ -3,6 +3,8 @@
 #include "broker/DXLinkConnection.h"
 #include "broker/DXLog.h"
 
+#include <QSet>
+
 namespace corvantine {
 
 /// The live DXLink stream of one instrument: its quote, folded from quote, trade and summary events, and its
@@ -37,10 +39,13 @@ private:
     void handle(const DXLink::Frame& frame);
     void handleAuthState(const DXLink::Frame& frame);
     void handleChannelOpened(std::optional<int> channel);
-    void handleFeedData(const QList<QJsonObject>& events);
+    void handleFeedData(const DXLink::Frame& frame);
     void handleConnectionLost(const QString& reason, bool sending);
     void subscribeLive();
     void subscribeCandle();
+    /// Nothing for a problem that is already known.
+    void setUnreadable(int channel, const std::optional<QString>& problem);
+    void reportSubscription(int channel);
 
     Clock& m_clock;
     DXLog m_log;
@@ -50,6 +55,9 @@ private:
     Timer m_liveSubscription;
     Timer m_candleSubscription;
     bool m_anyChannelOpen = false;
+    QSet<int> m_subscribed;
+    /// By channel, what was last said of it.
+    QHash<int, std::optional<QString>> m_unreadable;
     LiveQuote m_quote;
 };
 

@@ -56,6 +56,31 @@ TEST_F(MarketDataAdapterTest, BarsArriveForSeventySymbolsWhileTodaysCandlesKeepU
     EXPECT_EQ(fromTimes, QSet{start.addDays(-90).toMSecsSinceEpoch()});
 }
 
+TEST_F(MarketDataAdapterTest, BarsArriveInTheCompactFormatAndAFormatThatCannotBeReadIsSaid)
+{
+    dxlink.setDataFormat(u"COMPACT"_s);
+    dxlink.setEventFields(u"Candle"_s, {u"close"_s, u"eventSymbol"_s, u"low"_s, u"time"_s, u"high"_s, u"open"_s});
+    const DailyBars bars = await(fetch(10));
+    EXPECT_FALSE(adapter.lastDailyBarsError());
+    ASSERT_EQ(bars.size(), 10);
+    const QList<Candle>& series = bars[u"S3"_s];
+    ASSERT_EQ(series.size(), sessions);
+    const Candle& last = series.last();
+    EXPECT_EQ(last.close, market.quote(u"S3"_s).value().last);
+    EXPECT_TRUE(last.low <= last.open && last.open <= last.high);
+    EXPECT_FALSE(last.volume);
+
+    dxlink.setDataFormat(u"ARROW"_s);
+    EXPECT_TRUE(await(fetch(1))[u"S0"_s].isEmpty());
+    EXPECT_EQ(adapter.lastDailyBarsError(), u"The feed's data format \"ARROW\" cannot be read"_s);
+
+    dxlink.setDataFormat(u"COMPACT"_s);
+    dxlink.misnameEventFields(u"Candle"_s, {});
+    EXPECT_TRUE(await(fetch(1))[u"S0"_s].isEmpty());
+    EXPECT_EQ(adapter.lastDailyBarsError(),
+              u"The feed's Candle data cannot be read: the feed did not name its fields"_s);
+}
+
 TEST_F(MarketDataAdapterTest, TheLastVersionOfACandleIsKept)
 {
     auto fetching = adapter.dailyBars({u"spy"_s, u"SPY"_s}, 90, 90s);

@@ -100,6 +100,21 @@ TEST_F(TastytradeStoreTest, AStreamThatCannotStartLeavesTheSessionSignedIn)
     EXPECT_EQ(session.streamerStatus(), u"Subscribed to candles · /MESZ25:XCME{=5m}"_s);
 }
 
+TEST_F(TastytradeStoreTest, TheStreamReadsACompactFeedAndSaysWhenItCannotReadOne)
+{
+    dxlink.setDataFormat(u"COMPACT"_s);
+    stream();
+    EXPECT_EQ(session.quote().value().bidPrice, 6745);
+    EXPECT_EQ(session.streamerStatus(), u"Subscribed to candles · /MESZ25:XCME{=5m}"_s);
+    EXPECT_FALSE(session.streamerError());
+
+    dxlink.setDataFormat(u"ARROW"_s);
+    await(session.restartStream());
+    clock.advance(5s);
+    EXPECT_EQ(session.streamerError(), u"DXLink error: The feed's data format \"ARROW\" cannot be read"_s);
+    EXPECT_TRUE(session.streamerStatus().startsWith(u"Cannot read "_s)) << session.streamerStatus().toStdString();
+}
+
 TEST_F(TastytradeStoreTest, TheStreamSurvivesDroppedSocketsAndEndsAtSignOut)
 {
     stream();

@@ -16,6 +16,8 @@ struct TastytradeStreamerTest : testing::Test, Rig {
         QObject::connect(&streamer, &TastytradeStreamer::errorReported,
                          [this](const QString& text) { errors += text; });
         QObject::connect(&streamer, &TastytradeStreamer::connectionLost, [this] { ++losses; });
+        QObject::connect(&streamer, &TastytradeStreamer::statusReported,
+                         [this](const QString& text) { statuses += text; });
     }
 
     void open(const QString& token = StandInDXLink::token)
@@ -36,6 +38,7 @@ struct TastytradeStreamerTest : testing::Test, Rig {
     StandInDXLink feed{clock};
     QList<Candle> candles;
     QStringList errors;
+    QStringList statuses;
     int quotes = 0;
     int losses = 0;
     TastytradeStreamer streamer{clock, storage.logsFolder()};
@@ -78,6 +81,104 @@ TEST_F(TastytradeStreamerTest, FoldsAFrameIntoOneQuoteAndSkipsWhatIsNoNumber)
     EXPECT_EQ(streamer.quote(), expected);
     EXPECT_EQ(candles, (QList<Candle>{{QDateTime::fromSecsSinceEpoch(2, Qt::UTC), 1, 3, 0.5, 2, {}}}));
     EXPECT_THAT(logText(), HasText("] FEED_DATA: +1 candles\n"));
+}
+
+TEST_F(TastytradeStreamerTest, PricesAndCandlesFlowWhenTheFeedAnswersCompact)
+{
+    feed.setDataFormat(u"COMPACT"_s);
+    // In an order of the feed's own, with a field that the client does not read and without one that it does.
+    feed.setEventFields(u"Quote"_s, {u"askPrice"_s, u"eventSymbol"_s, u"sequence"_s, u"bidPrice"_s, u"eventType"_s});
+    feed.setQuote({.symbol = u"AAPL"_s,
+                   .last = 101,
+                   .bid = 100.5,
+                   .ask = 101.5,
+                   .dayOpen = 99,
+                   .dayHigh = 102,
+                   .dayLow = 98,
+                   .prevClose = 97,
+                   .dayVolume = 1234});
+    const QList<Candle> bars{{clock.now().addSecs(-600), 100, 102, 99, 101, 500},
+                             {clock.now().addSecs(-300), 101, 103, 100, 102.5, {}}};
+    feed.setCandles(u"AAPL"_s, bars);
+    open();
+
+    const LiveQuote expected{.symbol = u"AAPL"_s,
+                             .bidPrice = 100.5,
+                             .askPrice = 101.5,
+                             .lastPrice = 101,
+                             .dayVolume = 1234,
+                             .dayHigh = 102,
+                             .dayLow = 98,
+                             .dayOpen = 99,
+                             .prevClose = 97,
+                             .updatedAt = clock.now()};
+    EXPECT_EQ(streamer.quote(), expected);
+    EXPECT_EQ(quotes, 3);
+    EXPECT_EQ(candles, (QList{bars[1], bars[0]}));
+    EXPECT_THAT(statuses,
+                testing::IsSupersetOf({u"Subscribed to live ticks · AAPL"_s, u"Subscribed to candles · AAPL{=5m}"_s}));
+    EXPECT_THAT(errors, testing::Each(QString()));
+    EXPECT_FALSE(logText().contains(u"unreadable"_s));
+}
+
+struct UnreadableFeed {
+    const char* name;
+    std::function<void(StandInDXLink&)> script;
+    const char* problem;
+};
+
+TEST_F(TastytradeStreamerTest, DataThatCannotBeReadIsAnErrorAndNoLiveTicks)
+{
+    const UnreadableFeed cases[] = {
+        {"a format of its own", [](StandInDXLink& feed) { feed.setDataFormat(u"ARROW"_s); },
+         "The feed's data format \"ARROW\" cannot be read"},
+        {"no field list",
+         [](StandInDXLink& feed) {
+             feed.setDataFormat(u"COMPACT"_s);
+             feed.misnameEventFields(u"Quote"_s, {});
+         },
+         "The feed's Quote data cannot be read: the feed did not name its fields"},
+        {"fields that do not divide the values",
+         [](StandInDXLink& feed) {
+             feed.setDataFormat(u"COMPACT"_s);
+             feed.misnameEventFields(u"Quote"_s, {u"eventType"_s, u"eventSymbol"_s, u"bidPrice"_s});
+         },
+         "The feed's Quote data cannot be read: 7 values do not make whole events of 3 fields"},
+    };
+    for (const auto& [name, script, problem] : cases) {
+        SCOPED_TRACE(name);
+        errors.clear();
+        statuses.clear();
+        StandInDXLink unreadable(clock);
+        script(unreadable);
+        unreadable.setQuote({.symbol = u"AAPL"_s, .last = 101, .bid = 100.5, .ask = 101.5});
+        streamer.connect(unreadable.url(), StandInDXLink::token, u"AAPL"_s);
+        clock.advance(5s);
+
+        EXPECT_FALSE(streamer.quote().bidPrice);
+        EXPECT_THAT(errors, testing::Contains(u"DXLink error: "_s + QString::fromUtf8(problem)));
+        const QStringList ticks = statuses.filter(u"live ticks"_s);
+        ASSERT_FALSE(ticks.isEmpty());
+        EXPECT_EQ(ticks.last(), u"Cannot read live ticks · AAPL"_s);
+        EXPECT_EQ(logText().count(u"] ⚠ channel 3 unreadable: "_s + QString::fromUtf8(problem) + u'\n'), 1);
+        streamer.disconnect();
+    }
+}
+
+TEST_F(TastytradeStreamerTest, ANewFeedConfigLetsTheTicksBeReadAgain)
+{
+    feed.setDataFormat(u"COMPACT"_s);
+    feed.misnameEventFields(u"Quote"_s, {u"eventType"_s, u"eventSymbol"_s, u"bidPrice"_s});
+    feed.setEventFields(u"Quote"_s, {u"eventType"_s, u"bidPrice"_s});
+    feed.setQuote({.symbol = u"AAPL"_s, .bid = 100.5});
+    open();
+    EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Cannot read live ticks · AAPL"_s);
+
+    receive(
+        uR"({"type":"FEED_CONFIG","channel":3,"dataFormat":"COMPACT","eventFields":{"Quote":["eventType","bidPrice"]}})"_s);
+    EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Subscribed to live ticks · AAPL"_s);
+    clock.advance(StandInDXLink::tickInterval);
+    EXPECT_EQ(streamer.quote().bidPrice, 100.5);
 }
 
 TEST_F(TastytradeStreamerTest, LogsWhatTheFeedSaysButNeitherItsDataNorItsKeepAlives)

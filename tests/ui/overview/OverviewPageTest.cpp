@@ -240,6 +240,25 @@ TEST_F(Overview, WithoutCandlesItShowsTheDayAndAnAlertsMarkupStaysText)
     expectTidy(ui, u"range"_s);
 }
 
+TEST_F(Overview, BarsInTheFeedsCompactFormatAreChartedAndAFormatItCannotReadIsNamed)
+{
+    for (const QString& format : {u"COMPACT"_s, u"ARROW"_s}) {
+        SCOPED_TRACE(format.toStdString());
+        world.dxlink.setDataFormat(format);
+        fillBook(0, 0);
+        const QList<DetectedSignal> alerts{
+            {.timestamp = clock.now(), .ticker = u"AMD"_s, .strike = world.market.quote(u"AMD"_s).value().last}};
+        ASSERT_TRUE(stores().monitor.applySyncedDetected(Json::encode(alerts)));
+        const Driver ui = open();
+        if (format == u"COMPACT") {
+            EXPECT_GT(ui.find<Chart>("Daily candles").plot().candles.size(), 50);
+        } else {
+            EXPECT_TRUE(ui.shows("Daily bars unavailable (The feed's data format \"ARROW\" cannot be read)."));
+            expectTidy(ui, u"unreadable"_s);
+        }
+    }
+}
+
 TEST_F(Overview, TheBotControlWritesToTheMonitorAndSignalsAgeByThemselves)
 {
     const Driver ui = openFull();
