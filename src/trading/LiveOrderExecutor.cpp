@@ -42,6 +42,36 @@ struct LiveOrderExecutor::Placement {
     PlacedOrder placed() const { return {.account = account, .id = *submission.orderId, .quantity = leg.quantity}; }
 };
 
+/// A buy or sale of one contract, under way for as long as it lives. A change in the contract's holding can be put
+/// down to it only while no other order of the contract has run beside it.
+class LiveOrderExecutor::ContractWork
+{
+public:
+    ContractWork(LiveOrderExecutor& executor, QString symbol)
+        : m_executor(executor)
+        , m_symbol(std::move(symbol))
+    {
+        ContractActivity& activity = m_executor.m_activity[m_symbol];
+        m_shared = activity.working > 0;
+        ++activity.working;
+        m_number = ++activity.begun;
+    }
+    ~ContractWork()
+    {
+        if (--m_executor.m_activity[m_symbol].working == 0)
+            m_executor.m_activity.remove(m_symbol);
+    }
+    Q_DISABLE_COPY_MOVE(ContractWork)
+
+    bool alone() const { return !m_shared && m_executor.m_activity.value(m_symbol).begun == m_number; }
+
+private:
+    LiveOrderExecutor& m_executor;
+    QString m_symbol;
+    bool m_shared = false;
+    quint64 m_number = 0;
+};
+
 LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock& clock, const TradingGate& gate,
                                      Notifications& notifications)
     : m_api(api)
@@ -160,7 +190,11 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account,
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
+    const ContractWork work(*this, leg.symbol);
     const std::optional<qint64> heldBefore = co_await readHolding(account, leg.symbol);
+    // The read takes time, and the lease may lapse meanwhile: no order goes out after that.
+    if (!m_gate.allowsTrading())
+        co_return failedBuy(TradingGate::viewOnlyText);
     const Placement order = co_await place(account, leg, limit, false);
     if (order.mayExist)
         co_return reportUnknownBuy(order, *order.error);
@@ -172,7 +206,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
     OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
     if (!result.doubt && result.filled < order.leg.quantity)
-        result = co_await confirmBuyShortfall(order, result, heldBefore);
+        result = co_await confirmBuyShortfall(order, result, heldBefore, work);
     if (result.filled > 0)
         co_return bookBuy(order, result);
     if (result.doubt)
@@ -187,13 +221,22 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
 }
 
 Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderResult result,
-                                                         std::optional<qint64> heldBefore)
+                                                         std::optional<qint64> heldBefore, const ContractWork& work)
 {
     // A fill that raced the cancel, or that the order shows late or never, would be contracts that nothing manages.
     // Where the holding cannot be read, the order's word stands.
     const PlacedOrder placed = order.placed();
     const std::optional<qint64> heldAfter =
         heldBefore ? co_await readHolding(order.account, order.leg.symbol) : std::nullopt;
+    if (heldAfter && !work.alone()) {
+        // Another order of the contract moved the holding too, so it cannot say what this one bought.
+        result = co_await waitForLateFills(m_api, m_clock, placed, result, placed.quantity);
+        if (result.filled < placed.quantity) {
+            result.doubt = qformat("order {} reads {} with {} filled, and another order of the contract ran beside it",
+                                   placed.id, result.status, result.filled);
+        }
+        co_return result;
+    }
     std::optional<qint64> gained;
     if (heldAfter)
         gained = std::clamp(*heldAfter - *heldBefore, qint64(0), placed.quantity);
@@ -264,6 +307,7 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         co_return;
     }
 
+    const ContractWork work(*this, sale.symbol);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -272,12 +316,12 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         co_return;
     }
     if (std::min(held, sale.quantity) > 0)
-        co_await sellHeld(sale, held);
+        co_await sellHeld(sale, held, work);
     else
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
 }
 
-Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWork& work)
 {
     const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
@@ -285,7 +329,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
-        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0);
+        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0, work);
     if (!atLimit)
         co_return;
 
@@ -298,7 +342,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)
-            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold);
+            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold, work);
         if (!atMarket)
             co_return;
         sold += std::min(atMarket->filled, leg.quantity);
@@ -309,11 +353,12 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
                                                                      OrderResult result, qint64 heldBefore,
-                                                                     qint64 soldBefore)
+                                                                     qint64 soldBefore, const ContractWork& work)
 {
-    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
+    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands. So it does when
+    // a buy of the contract moved the holding too.
     std::optional<qint64> gone;
-    if (const auto held = co_await readHolding(sale.account, sale.symbol))
+    if (const auto held = co_await readHolding(sale.account, sale.symbol); held && work.alone())
         gone = std::min(heldBefore - *held, order.quantity);
     result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
     if (result.filled >= gone.value_or(0))

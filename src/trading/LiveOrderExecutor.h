@@ -117,6 +117,7 @@ Q_SIGNALS:
 
 private:
     struct Placement;
+    class ContractWork;
     struct LiveSale {
         QString account;
         QString symbol;
@@ -132,19 +133,20 @@ private:
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
     Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
     /// Checks a buy that ended short against what the account gained since it held `heldBefore`. Where it gained
-    /// more than the fills say, the result carries the doubt.
-    Task<OrderResult> confirmBuyShortfall(Placement order, OrderResult result, std::optional<qint64> heldBefore);
+    /// more than the fills say, or another order of the contract ran beside it, the result carries the doubt.
+    Task<OrderResult> confirmBuyShortfall(Placement order, OrderResult result, std::optional<qint64> heldBefore,
+                                          const ContractWork& work);
     BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
     BuyOutcome reportUnknownBuy(const Placement& order, const QString& doubt);
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
-    Task<> sellHeld(LiveSale sale, qint64 held);
+    Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
     /// is sold twice or sold unseen. Nothing when the two cannot be squared, which has then been reported with the
     /// `soldBefore` of earlier orders of the sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
-                                                      qint64 heldBefore, qint64 soldBefore);
+                                                      qint64 heldBefore, qint64 soldBefore, const ContractWork& work);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.
@@ -174,6 +176,13 @@ private:
     std::optional<QString> m_lastError;
     /// By contract; the first of each queue is the one running.
     QHash<QString, QList<LiveSale>> m_sellChains;
+    struct ContractActivity {
+        int working = 0;
+        /// Orders of the contract begun since none was working.
+        quint64 begun = 0;
+    };
+    /// By contract: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
+    QHash<QString, ContractActivity> m_activity;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

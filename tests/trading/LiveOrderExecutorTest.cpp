@@ -212,6 +212,32 @@ TEST_F(LiveOrderExecutorTest, ABuyThatEndsShortIsCheckedAgainstTheHolding)
     }
 }
 
+TEST_F(LiveOrderExecutorTest, ABuyBesideASaleOfItsContractCannotTakeTheHoldingsWord)
+{
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    beginCase(2);
+    // The sale's 2 go at once, while the buy's 2 reach the account but never its order: the holding stays at 2.
+    broker.planNextOrder({.fills = {{.after = 3s}}});
+    startSale(2);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    const auto bought = buy(3, 1.5);
+    EXPECT_EQ(std::tie(bought.kind, bought.quantity, bought.uncertain), std::tuple(Kind::failed, 0, true));
+    EXPECT_EQ(bought.message, u"OUTCOME UNKNOWN — check Tastytrade now: order 1002 reads Cancelled with 0 filled, and "
+                              "another order of the contract ran beside it"_s);
+    EXPECT_TRUE(alertedUnknown());
+    EXPECT_EQ(holdingOnceAllHasFilled(), 2);
+}
+
+TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
+{
+    broker.script({.target = u"/positions"_s, .delay = 20s});
+    gate.setForcedPause(false);
+    gate.setLeaseDeadline(clock.uptime() + 15s);
+    EXPECT_EQ(buy(1, 1.5).message, TradingGate::viewOnlyText);
+    EXPECT_EQ(ordersSent(), 0);
+}
+
 TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
 {
     broker.setPriceStepCents(5);
@@ -448,6 +474,9 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
         const qint64 booked = buys ? buy(asked, 1.23).quantity : sell(asked).quantity;
         const qint64 traded = (holdingOnceAllHasFilled() - held) * (buys ? 1 : -1);
         ASSERT_LE(traded, asked) << latestDetail();
+        // A buy books only what it knows of, unknown or not.
+        if (buys)
+            ASSERT_LE(booked, traded) << latestDetail();
         if (alertedUnknown())
             ++unknowns;
         else if (latestDetail().startsWith(u"SELL FAILED"))
