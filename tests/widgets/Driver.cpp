@@ -160,7 +160,7 @@ QStringList Driver::layoutFaults() const
     return faults;
 }
 
-void Driver::clickAt(QWidget& widget, const QPoint& position) const
+QPoint Driver::reach(QWidget& widget, const QPoint& position) const
 {
     for (QWidget* around = widget.parentWidget(); around; around = around->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(around); area && area->widget()->isAncestorOf(&widget)) {
@@ -174,7 +174,36 @@ void Driver::clickAt(QWidget& widget, const QPoint& position) const
         throw driverError(u"“%1” is covered or out of the window."_s.arg(widget.accessibleName()));
     if (!m_window.isActiveWindow())
         activate(m_window);
-    QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, point);
+    return point;
+}
+
+void Driver::clickAt(QWidget& widget, const QPoint& position) const
+{
+    m_pointer = reach(widget, position);
+    QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, m_pointer);
+    settle();
+}
+
+void Driver::pointAt(QWidget& widget) const
+{
+    settle();
+    m_pointer = reach(widget, widget.rect().center());
+    QTest::mouseMove(m_window.windowHandle(), m_pointer);
+    settle();
+}
+
+void Driver::pointAtCell(const Text& table, int row, const Text& controlOrColumn) const
+{
+    const QPoint place = placeOfCell(table, row, controlOrColumn);
+    m_pointer = reach(*find<TableView>(table).viewport(), place);
+    QTest::mouseMove(m_window.windowHandle(), m_pointer);
+    settle();
+}
+
+void Driver::clickHere() const
+{
+    settle();
+    QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, m_pointer);
     settle();
 }
 
@@ -252,6 +281,12 @@ void Driver::pick(const Text& entry) const
 
 void Driver::clickCell(const Text& table, int row, const Text& controlOrColumn) const
 {
+    const QPoint place = placeOfCell(table, row, controlOrColumn);
+    clickAt(*find<TableView>(table).viewport(), place);
+}
+
+QPoint Driver::placeOfCell(const Text& table, int row, const Text& controlOrColumn) const
+{
     auto& view = find<TableView>(table);
     if (row >= view.rowCount())
         throw driverError(u"“%1” has no row %2."_s.arg(table).arg(row));
@@ -269,7 +304,7 @@ void Driver::clickCell(const Text& table, int row, const Text& controlOrColumn) 
     };
     view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->value() + target().x()
                                          - view.viewport()->width() / 2);
-    clickAt(*view.viewport(), target());
+    return target();
 }
 
 QString Driver::cellText(const Text& table, int row, const Text& column) const

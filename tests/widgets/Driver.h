@@ -67,6 +67,12 @@ public:
 
     /// Clicks the control of that name or text in a table's row, or else the cell under that column title.
     void clickCell(const Text& table, int row, const Text& controlOrColumn) const;
+    /// Moves the pointer over the middle of a widget, or of a control or cell as clickCell() finds it, and leaves it
+    /// there.
+    void pointAt(QWidget& widget) const;
+    void pointAtCell(const Text& table, int row, const Text& controlOrColumn) const;
+    /// Clicks where the pointer is, on whatever lies there now.
+    void clickHere() const;
     QString cellText(const Text& table, int row, const Text& column) const;
     /// Answers the open save dialog, and returns the file name that it proposed.
     QString saveAs(const QString& path) const;
@@ -77,9 +83,14 @@ public:
 private:
     QList<QWidget*> named(const QString& name) const;
     std::runtime_error notFound(const QString& name) const;
+    /// Scrolls the place into view and returns it in the window, unless something covers it.
+    QPoint reach(QWidget& widget, const QPoint& position) const;
     void clickAt(QWidget& widget, const QPoint& position) const;
+    /// Scrolls the cell into view and returns its middle, or that of its control, in the viewport.
+    QPoint placeOfCell(const Text& table, int row, const Text& controlOrColumn) const;
 
     QWidget& m_window;
+    mutable QPoint m_pointer;
 };
 
 } // namespace corvantine

@@ -3,6 +3,7 @@
 #include "ui/kit/CardList.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -11,6 +12,7 @@ namespace corvantine {
 
 LazyListView::LazyListView(LazyListOptions options)
     : m_options(std::move(options))
+    , m_guard(m_options.clock)
 {
     setAccessibleName(m_options.name);
     setFrameShape(NoFrame);
@@ -46,14 +48,58 @@ void LazyListView::setKeys(QList<RowKey> keys)
         if (m_top > 0 && movedTo >= 0)
             top = std::max(topOf(movedTo) + offset, 0);
     }
-    arrange(top, true);
+    rearrange(top, true);
+}
+
+void LazyListView::rearrange(int top, bool refill)
+{
+    const QList<PressGuard::Place> shownBefore = shownCards();
+    arrange(top, refill);
+    m_guard.changed(shownBefore, shownCards());
+}
+
+QList<PressGuard::Place> LazyListView::shownCards() const
+{
+    QList<PressGuard::Place> places;
+    if (!isVisible())
+        return places;
+    for (const auto& [key, card] : m_cards)
+        places.append({key, card->geometry()});
+    return places;
 }
 
 bool LazyListView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::Resize)
         arrange(m_top);
+    else if (event->type() == QEvent::LayoutRequest)
+        rearrange(m_top, false);
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool LazyListView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* part = qobject_cast<QWidget*>(watched);
+    if (part && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        m_refusedPress = refuses(*part, static_cast<QMouseEvent*>(event)->position());
+        // The press gave the focus to a control of a card that the trader did not aim at.
+        if (m_refusedPress && part->hasFocus())
+            setFocus();
+        if (m_refusedPress)
+            return true;
+    } else if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false)) {
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+bool LazyListView::refuses(QWidget& part, const QPointF& position) const
+{
+    QWidget* card = &part;
+    while (card && card->parentWidget() != viewport())
+        card = card->parentWidget();
+    const auto shown = std::ranges::find(m_cards, card, [](const auto& entry) { return entry.second; });
+    return shown != m_cards.end() && m_guard.refuses(part.mapTo(viewport(), position.toPoint()), shown->first);
 }
 
 void LazyListView::showEvent(QShowEvent*)
@@ -98,6 +144,11 @@ QWidget* LazyListView::cardFor(qsizetype index, Cards& earlier, bool refill)
         card->setParent(viewport());
     if (!built || refill)
         fillCard(*card, index);
+    if (!built) {
+        card->installEventFilter(this);
+        for (QWidget* part : card->findChildren<QWidget*>())
+            part->installEventFilter(this);
+    }
     m_cards.emplace(key, card);
     return card;
 }

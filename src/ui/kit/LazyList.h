@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/Layout.h"
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/RowKey.h"
 
 #include <QAbstractScrollArea>
@@ -23,6 +24,9 @@ struct LazyListOptions {
     int minCardWidth = 0;
     /// As high as its cards, up to this. With 0 it takes the height it is offered.
     int maxHeight = 0;
+    /// For items that come and go while it is shown: a card that has just moved under the pointer does not take a
+    /// press until a moment has passed on this clock.
+    const Clock* clock = nullptr;
 };
 
 /// The part of LazyList that does not depend on the type of its items.
@@ -42,6 +46,7 @@ protected:
     void setKeys(QList<RowKey> keys);
 
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -55,6 +60,11 @@ private:
     /// Returns the height of the line of cards.
     int place(const QList<QWidget*>& line, int y) const;
     void arrange(int top, bool refill = false);
+    /// Arranges the cards after their items or their heights changed, which may move one under the pointer.
+    void rearrange(int top, bool refill);
+    QList<PressGuard::Place> shownCards() const;
+    /// Whether a press on this part of a card comes too soon after the card moved there.
+    bool refuses(QWidget& part, const QPointF& position) const;
 
     LazyListOptions m_options;
     QList<RowKey> m_keys;
@@ -64,6 +74,9 @@ private:
     QList<QWidget*> m_order;
     int m_top = 0;
     int m_contentHeight = 0;
+    PressGuard m_guard;
+    /// Its release must do nothing either.
+    bool m_refusedPress = false;
 };
 
 /// A scrolling list of any length, for items too rich for a Table: only the cards in view exist. `View` is a widget

@@ -108,6 +108,7 @@ TableView::TableView(const TableOptions& options, const QList<ColHead>& heads)
     : m_options(options)
     , m_heads(heads)
     , m_model(new Model(*this))
+    , m_guard(options.clock)
 {
     setHorizontalHeader(new Head(*this));
     setModel(m_model);
@@ -179,6 +180,7 @@ void TableView::replaceRows(const std::function<int()>& swap)
     const auto topKey = scrolled > 0 ? keyIn(topRow) : std::nullopt;
     const int currentRow = currentIndex().row();
     const auto currentKey = currentRow >= 0 ? keyIn(currentRow) : m_selected;
+    const QList<PressGuard::Place> shownBefore = shownRows();
 
     m_model->resize(swap());
 
@@ -190,6 +192,17 @@ void TableView::replaceRows(const std::function<int()>& swap)
         verticalScrollBar()->setValue(scrolled + (row - topRow) * m_options.rowHeight);
     setCurrentRow(rowOf(currentKey, currentRow));
     placeEditor();
+    m_guard.changed(shownBefore, shownRows());
+}
+
+QList<PressGuard::Place> TableView::shownRows() const
+{
+    QList<PressGuard::Place> places;
+    if (!isVisible())
+        return places;
+    for (int row = std::max(rowAt(0), 0); row < rowCount() && rowViewportPosition(row) < viewport()->height(); ++row)
+        places.append({keyAt(row), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight}});
+    return places;
 }
 
 void TableView::setCurrentRow(int row)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/Cell.h"
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/RowKey.h"
 #include "ui/kit/Texts.h"
 
@@ -27,6 +28,9 @@ struct TableOptions {
     /// As high as its rows, and scrolling beyond this many. With 0 it takes the height it is offered.
     int maxRows = 0;
     bool showsHead = true;
+    /// For rows that come and go while it is shown: a row that has just moved under the pointer does not take a press
+    /// until a moment has passed on this clock.
+    const Clock* clock = nullptr;
 };
 
 /// A width of 0 takes the spare room. When no column does, all share it.
@@ -93,6 +97,7 @@ private:
     void fitColumns();
     void paintRow(QPainter& painter, int row) const;
     int rowOf(const std::optional<RowKey>& key, int guess) const;
+    QList<PressGuard::Place> shownRows() const;
     std::optional<Placed> cellAt(const QPoint& position) const;
     QList<Placed> controlsOf(int row) const;
     void setCurrentRow(int row);
@@ -111,6 +116,7 @@ private:
     std::optional<RowKey> m_selected;
     std::optional<QPoint> m_mouse;
     std::optional<std::pair<RowKey, QPoint>> m_pressed;
+    PressGuard m_guard;
     /// Which of the current row's controls has the keyboard, or -1.
     int m_control = -1;
     QPointer<TextField> m_editor;

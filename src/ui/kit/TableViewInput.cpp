@@ -72,7 +72,8 @@ void TableView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed.reset();
     const int row = rowAt(event->pos().y());
-    if (event->button() != Qt::LeftButton || row < 0)
+    // The trader aimed at what lay there a moment ago.
+    if (event->button() != Qt::LeftButton || row < 0 || m_guard.refuses(event->pos(), keyAt(row)))
         return;
     m_control = -1;
     if (const auto placed = cellAt(event->pos()); placed && placed->cell.isControl())

@@ -32,7 +32,8 @@ Table<FeedSignal>* signalsTable(const Clock& clock, const std::function<void(con
     auto* table = new Table<FeedSignal>(
         {.name = u"Signals"_s,
          .emptyText = u"No signals yet. Turn the bot on or run the scanner from Signals."_s,
-         .rowHeight = feedRowHeight},
+         .rowHeight = feedRowHeight,
+         .clock = &clock},
         &FeedSignal::id,
         {{u"Time"_s, 62, [&clock](Signal signal) { return timeCell(signal.time, clock); }},
          {u"Ticker"_s, 46, [](Signal signal) { return Cell(signal.ticker).strong(); }},

@@ -31,10 +31,10 @@ PaperPositionsView::PaperPositionsView(Clock& clock, PaperPositions& book)
         Row{{.spacing = 24, .padding = {12, 8}},
             m_openTitle = sectionLabel({}),
             grow(m_lastAuto = new Label({}, Font::mono(11), Theme::warning, {.elide = true, .align = Qt::AlignRight}))},
-        m_open = newOpenPositionsTable(commands(), [this] { return m_prices->health().tone; }),
+        m_open = newOpenPositionsTable(clock, commands(), [this] { return m_prices->health().tone; }),
         new HRule,
         Row{{.padding = {12, 8}}, sectionLabel(u"Closed trades"_s)},
-        m_closed = newClosedPositionsTable(commands())});
+        m_closed = newClosedPositionsTable(clock, commands())});
     watch({&book}, [this] { displayClosed(); });
     watch({&book, {&book, &PaperPositions::pricesChanged}, m_prices}, [this] { displayOpen(); });
 }

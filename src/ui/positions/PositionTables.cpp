@@ -100,7 +100,7 @@ QString exitStamp(const PaperPosition& position)
 
 } // namespace
 
-Table<PositionLedgerRow>* newOpenPositionsTable(const PositionCommands& commands,
+Table<PositionLedgerRow>* newOpenPositionsTable(const Clock& clock, const PositionCommands& commands,
                                                 const std::function<Tone()>& pricesTone)
 {
     using R = const PositionLedgerRow&;
@@ -108,7 +108,8 @@ Table<PositionLedgerRow>* newOpenPositionsTable(const PositionCommands& commands
         {.name = u"Open positions"_s,
          .emptyText = u"No open positions. Fake Buy a signal from the OPTIONS SCANNER or ANALYZE tab."_s,
          .look = TableLook::ledger,
-         .rowHeight = 36},
+         .rowHeight = 36,
+         .clock = &clock},
         [](R row) { return row.p.id; },
         {
             {u"Ticker"_s, 64, [pricesTone](R row) { return tickerCells(row, pricesTone()); }},
@@ -141,11 +142,14 @@ Table<PositionLedgerRow>* newOpenPositionsTable(const PositionCommands& commands
         });
 }
 
-Table<PaperPosition>* newClosedPositionsTable(const PositionCommands& commands)
+Table<PaperPosition>* newClosedPositionsTable(const Clock& clock, const PositionCommands& commands)
 {
     using P = const PaperPosition&;
     return new Table<PaperPosition>(
-        {.name = u"Closed trades"_s, .emptyText = u"No closed trades yet."_s, .look = TableLook::ledger},
+        {.name = u"Closed trades"_s,
+         .emptyText = u"No closed trades yet."_s,
+         .look = TableLook::ledger,
+         .clock = &clock},
         &PaperPosition::id,
         {
             {u"Exited"_s, 110, [](P p) { return figure({exitStamp(p)}); }},
@@ -164,11 +168,11 @@ Table<PaperPosition>* newClosedPositionsTable(const PositionCommands& commands)
         });
 }
 
-Table<PositionRow>* newPositionRiskTable()
+Table<PositionRow>* newPositionRiskTable(const Clock& clock)
 {
     using R = const PositionRow&;
     return new Table<PositionRow>(
-        {.name = u"Positions"_s, .emptyText = u"No open positions."_s, .spacing = 6, .maxRows = 8},
+        {.name = u"Positions"_s, .emptyText = u"No open positions."_s, .spacing = 6, .maxRows = 8, .clock = &clock},
         [](R row) { return row.p.id; },
         {
             {u"Ticker"_s, 60, [](R row) { return Cell(row.p.ticker).strong(); }},

@@ -15,11 +15,12 @@ struct PositionCommands {
 };
 
 /// The open positions with their quotes, levels and controls. `pricesTone` colours the dot of a row whose own quote did
-/// not fail.
-Table<PositionLedgerRow>* newOpenPositionsTable(const PositionCommands& commands,
+/// not fail. Rows come and go while they are shown, so each table holds a press on a row that just moved for a moment
+/// of `clock`.
+Table<PositionLedgerRow>* newOpenPositionsTable(const Clock& clock, const PositionCommands& commands,
                                                 const std::function<Tone()>& pricesTone);
-Table<PaperPosition>* newClosedPositionsTable(const PositionCommands& commands);
+Table<PaperPosition>* newClosedPositionsTable(const Clock& clock, const PositionCommands& commands);
 /// The open positions with their Greeks.
-Table<PositionRow>* newPositionRiskTable();
+Table<PositionRow>* newPositionRiskTable(const Clock& clock);
 
 } // namespace corvantine

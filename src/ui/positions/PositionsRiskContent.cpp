@@ -51,7 +51,7 @@ QWidget* PositionsRiskContent::positionsPanel()
     m_positions->setTrailing(m_filter = new PillTabs<Filter>(
                                  {}, [this](Filter) { display(); }, PillStrip::compact));
     m_positions->setContent(
-        Column{m_table = newPositionRiskTable(),
+        Column{m_table = newPositionRiskTable(m_stores.clock),
                m_footnote = new Pane(Row{
                    new Label(u"Delta in share-equivalents, Theta in $/day — solved from live mid with Black-Scholes."_s,
                              Font::meta, Theme::muted),

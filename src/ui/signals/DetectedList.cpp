@@ -15,8 +15,8 @@ DetectedList::DetectedList(const Stores& stores)
     : m_stores(stores)
 {
     auto* cards = new LazyList<DetectedSignal, DetectedSignalCard>(
-        {.name = u"Detected signals"_s, .usualHeight = 120, .padding = {20, 12}}, &DetectedSignal::id,
-        [&stores] { return new DetectedSignalCard(stores); });
+        {.name = u"Detected signals"_s, .usualHeight = 120, .padding = {20, 12}, .clock = &stores.clock},
+        &DetectedSignal::id, [&stores] { return new DetectedSignalCard(stores); });
     QWidget* empty = emptyState();
     setContent(Column{{.spacing = 0}, header(), new HRule, cards, empty});
 

@@ -70,8 +70,12 @@ Pane* GenerateSignalView::signalList()
 {
     GenerateSignalStore& generator = m_stores.generator;
     auto* cards = new LazyList<GeneratedSignal, GeneratedSignalCard>(
-        {.name = u"Generated signals"_s, .usualHeight = 280, .spacing = 16, .padding = {20, 16}}, &GeneratedSignal::id,
-        [this] { return new GeneratedSignalCard(m_stores); });
+        {.name = u"Generated signals"_s,
+         .usualHeight = 280,
+         .spacing = 16,
+         .padding = {20, 16},
+         .clock = &m_stores.clock},
+        &GeneratedSignal::id, [this] { return new GeneratedSignalCard(m_stores); });
     auto* reason = new Label({}, Font::body, Theme::secondary, {.wrap = true, .align = Qt::AlignHCenter});
     auto* empty = new ScrollPane(Column{{.spacing = 12, .padding = {120, 64, 120, 16}, .align = Align::centre},
                                         new IconView(Icon::search, 36, Theme::muted),

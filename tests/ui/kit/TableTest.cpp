@@ -94,6 +94,52 @@ TEST_F(TableTest, AClickNeverLandsOnARowThatMovedUnderIt)
     EXPECT_THAT(done, testing::IsEmpty());
 }
 
+TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
+{
+    struct Case {
+        const char* change;
+        QList<qint64> before;
+        QList<qint64> after;
+        bool refused;
+    };
+    const QList<Case> cases{{"a row came in above", {1, 2, 3}, {0, 1, 2, 3}, true},
+                            {"the rows were sorted again", {1, 2, 3}, {2, 1, 3}, true},
+                            {"the row above went", {1, 2, 3}, {2, 3}, true},
+                            {"the first row came", {}, {1}, true},
+                            {"only rows below changed", {1, 2, 3}, {1, 2, 4}, false}};
+
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>(
+        {.name = u"Rows"_s, .clock = &clock}, std::identity(),
+        {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }},
+         {{}, 0, [&done](qint64 id) { return Cell::button(u"Buy"_s, [&done, id] { done << u"buy %1"_s.arg(id); }); }}});
+    table->onSelect([&done](qint64 id) { done << u"select %1"_s.arg(id); });
+    Pane page(table);
+    const Driver ui(page, {400, 300});
+    for (const Case& each : cases) {
+        for (const QString& aim : {u"Buy"_s, u"Id"_s}) {
+            clock.advance(PressGuard::moment);
+            table->setRows(each.after);
+            ui.pointAtCell("Rows", 0, aim);
+            table->setRows(each.before);
+            clock.advance(PressGuard::moment);
+            table->setRows(each.after);
+            done.clear();
+            ui.clickHere();
+            EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+
+            clock.advance(PressGuard::moment - 1ms);
+            ui.clickHere();
+            EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+            clock.advance(1ms);
+            ui.clickHere();
+            EXPECT_EQ(done.value(0), (aim == u"Buy" ? u"buy %1"_s : u"select %1"_s).arg(each.after.first()))
+                << each.change << ' ' << aim.toStdString();
+        }
+    }
+}
+
 TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)
 {
     QList<QPointF> points;

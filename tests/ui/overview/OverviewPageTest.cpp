@@ -7,6 +7,7 @@
 #include "scanner/GenerateSignalStore.h"
 #include "trading/LiveOrderExecutor.h"
 #include "ui/kit/Kit.h"
+#include "ui/overview/OrderTicketPanel.h"
 #include "widgets/Driver.h"
 
 #include <QScrollBar>
@@ -59,6 +60,25 @@ struct Overview : testing::Test, DeskRig {
     }
 
     qsizetype openCount() const { return stores().positions.openPositions().size(); }
+
+    /// The ticker of the signal that the order ticket shows.
+    QString ticketTicker() const
+    {
+        for (const DeskPanel* panel : page->findChildren<DeskPanel*>()) {
+            // Its title line names the signal, "AMD Dec 5 150 P".
+            if (dynamic_cast<const OrderTicketPanel*>(panel))
+                return textsUnder(*panel).value(1).section(u' ', 0, 0);
+        }
+        return {};
+    }
+
+    /// An alert that reaches the feed without the clock moving.
+    void alertArrives(const QString& ticker)
+    {
+        world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::call));
+        ManualClock::settle();
+        ASSERT_EQ(stores().monitor.detected().first().ticker, ticker);
+    }
 
     void awaitBars()
     {
@@ -149,6 +169,23 @@ TEST_F(Overview, BuyAndSkipPinTheTicketToTheirSignal)
     ASSERT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString());
     EXPECT_FALSE(ui.find<Button>("Filled").isEnabled());
     EXPECT_TRUE(ui.shows(alert.outcomeDetail.value()));
+}
+
+TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 0, "Ticker");
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+
+    ui.pointAtCell("Signals", 2, "Trade");
+    alertArrives(u"SOFI"_s);
+    ASSERT_EQ(ui.cellText("Signals", 2, "Ticker"), u"AMD"_s);
+    ui.clickHere();
+    EXPECT_EQ(ticketTicker(), u"PLTR"_s);
+
+    clock.advance(PressGuard::moment);
+    ui.clickHere();
+    EXPECT_EQ(ticketTicker(), u"AMD"_s);
 }
 
 TEST_F(Overview, ALiveBuyOutlivesThePageAndCannotBeStartedTwice)

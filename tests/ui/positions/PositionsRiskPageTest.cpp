@@ -265,15 +265,21 @@ TEST_F(PositionsPage, DeletingAsksFirstOnlyForAnOpenLivePosition)
     buy(1, 590);
     const Driver ui = open("Manage rules");
     ui.clickCell("Open positions", 0, "Delete");
+    // The next row moved under the pointer, and a second click at once would delete it unseen.
+    ui.clickCell("Open positions", 0, "Delete");
+    EXPECT_EQ(book().positions().size(), 2);
+    clock.advance(PressGuard::moment);
     ui.clickCell("Open positions", 0, "Delete");
     EXPECT_TRUE(ui.shows("stays open in Tastytrade account 5WT00001"));
     EXPECT_EQ(book().positions().size(), 2);
     ui.click("Delete record");
 
+    clock.advance(PressGuard::moment);
     ui.clickCell("Open positions", 0, "Delete");
     closeBehindTheScenes(soldMeanwhile);
     ui.click("Delete record");
     EXPECT_TRUE(ui.shows("This position is already closed."));
+    clock.advance(PressGuard::moment);
     ui.clickCell("Closed trades", 0, "Delete");
     EXPECT_THAT(book().positions(), IsEmpty());
     EXPECT_THAT(brokerOrders(), IsEmpty());

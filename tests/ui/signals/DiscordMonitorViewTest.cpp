@@ -202,6 +202,34 @@ TEST_F(MonitorPage, FitsBothLogsOpenAndFullIntoTheSmallestWindow)
     expectTidyAtBothSizes(u"monitor-logs"_s);
 }
 
+TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPassed)
+{
+    signIn();
+    open();
+    saveConnection();
+    switchOn();
+    world.postEntryAlert(world.nearTheMoney(u"AAPL"_s, SignalDirection::call));
+    clock.advance(PressGuard::moment);
+    ui->pointAt(ui->find<Button>("Buy"));
+
+    world.postEntryAlert(world.nearTheMoney(u"INTC"_s, SignalDirection::call));
+    ManualClock::settle();
+    ASSERT_EQ(monitor().detected().size(), 2);
+    const DetectedSignal intc = monitor().detected().first();
+    ASSERT_EQ(intc.ticker, u"INTC"_s);
+    ui->clickHere();
+    EXPECT_FALSE(monitor().isBuying(intc.id));
+    EXPECT_FALSE(monitor().isBuying(monitor().detected().last().id));
+
+    clock.advance(PressGuard::moment);
+    ui->clickHere();
+    ASSERT_TRUE(monitor().isBuying(intc.id));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(intc.id); }, 2min));
+    EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought);
+    EXPECT_EQ(monitor().detected().last().outcome, DetectedSignal::Outcome::pending);
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
+}
+
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
 {
     QList<DetectedSignal> alerts;
