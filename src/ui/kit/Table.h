@@ -38,7 +38,8 @@ public:
         });
     }
 
-    /// Makes the rows selectable, by click or by key.
+    /// Makes the rows selectable, by click or by key. The row highlighted when the keyboard focus comes in is picked
+    /// then, so that it stays picked while rows come and go.
     void onSelect(std::function<void(const Item&)> handler)
     {
         // The handler gets a copy, since it may replace the rows.

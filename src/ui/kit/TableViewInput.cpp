@@ -158,6 +158,16 @@ void TableView::keyPressEvent(QKeyEvent* event)
     viewport()->update();
 }
 
+void TableView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // With the keyboard on the highlighted row, the trader is reading it: it is now their pick, and no newer row takes
+    // its place. A click picks for itself.
+    if (const int row = rowOf(m_selected, currentIndex().row());
+        m_onSelect && row >= 0 && event->reason() != Qt::MouseFocusReason)
+        m_onSelect(row);
+}
+
 void TableView::work(int row, const Placed& control)
 {
     if (control.cell.kind == Cell::Kind::menu)

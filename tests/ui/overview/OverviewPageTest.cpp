@@ -188,6 +188,36 @@ TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
     EXPECT_EQ(ticketTicker(), u"AMD"_s);
 }
 
+TEST_F(Overview, WithTheKeyboardInTheFeedTheSelectionStaysWithItsSignal)
+{
+    const Driver ui = openFull();
+    ui.click("All Signals");
+    for (int stop = 0; stop < 3; ++stop)
+        ui.press(Qt::Key_Tab);
+    ASSERT_TRUE(ui.find("Signals").hasFocus());
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    alertArrives(u"SOFI"_s);
+    EXPECT_EQ(ticketTicker(), u"PLTR"_s);
+
+    ui.press(Qt::Key_Down);
+    ASSERT_EQ(ticketTicker(), u"AMD"_s);
+    alertArrives(u"INTC"_s);
+    EXPECT_EQ(ticketTicker(), u"AMD"_s);
+    ui.press(Qt::Key_Tab);
+    ASSERT_TRUE(ui.find("Paper buy").hasFocus());
+    ui.press(Qt::Key_Return);
+
+    const DiscordMonitor& monitor = stores().monitor;
+    const QUuid amd = monitor.detected().at(3).id;
+    ASSERT_TRUE(clock.advanceUntil([&] { return !monitor.isBuying(amd); }, 2min));
+    QStringList outcomes;
+    for (const DetectedSignal& alert : monitor.detected())
+        outcomes << alert.ticker + u' ' + toText(alert.outcome);
+    EXPECT_THAT(outcomes, testing::ElementsAre(u"INTC Pending"_s, u"SOFI Pending"_s, u"PLTR Pending"_s, u"AMD Bought"_s,
+                                               u"NVDA Pending"_s));
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"AMD"_s);
+}
+
 TEST_F(Overview, ALiveBuyOutlivesThePageAndCannotBeStartedTwice)
 {
     fillBook(0, 0);
