@@ -110,7 +110,7 @@ Button* Button::wide()
 
 Button* Button::dimming()
 {
-    m_style.dims = true;
+    m_dimming = true;
     return this;
 }
 
@@ -144,7 +144,7 @@ void Button::paintEvent(QPaintEvent*)
         painter.translate(width() * (1 - m_scale) / 2, height() * (1 - m_scale) / 2);
         painter.scale(m_scale, m_scale);
     }
-    if (!isEnabled() && m_style.dims)
+    if (!isEnabled() && (m_style.dims || m_dimming))
         painter.setOpacity(0.45);
     m_style.paintFace(painter, rect(), isHovered(), isDown());
     paintLabel(painter);

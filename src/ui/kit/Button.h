@@ -70,7 +70,7 @@ public:
     void setButtonStyle(const ButtonStyle& style);
     /// Makes it take the width of its column.
     Button* wide();
-    /// Makes it fade while disabled, even in a style that otherwise does not.
+    /// Makes it fade while disabled, even in a style that otherwise does not, and in any style it is given later.
     Button* dimming();
 
     QSize sizeHint() const override { return m_style.sizeFor(m_icon, label()); }
@@ -87,6 +87,7 @@ private:
 
     ButtonStyle m_style;
     Icon m_icon;
+    bool m_dimming = false;
     double m_scale = 1;
     QVariantAnimation* m_animation = nullptr;
 };

@@ -30,8 +30,9 @@ FakeSellView::FakeSellView(PaperPositions& book, PaperPosition position)
                              m_notes = new TextField(notesName, {.placeholder = u"e.g. cut for theta, T1 hit, etc"_s})},
                       m_error = new Banner,
                       Row{withHeight(28, new TintedButton(u"Cancel"_s, [this] { dismiss(); })), Spacer{},
-                          m_confirm = withWidth(180, new ThemePrimaryButton(
-                                                         {}, [this] { submit(); }, Icon::checkCircleFill))},
+                          m_confirm = withWidth(180, (new ThemePrimaryButton(
+                                                          {}, [this] { submit(); }, Icon::checkCircleFill))
+                                                         ->dimming())},
                       m_footer = new Paragraph({}, Font::meta)});
     m_price->onEdit([this](const QString&) { refresh(); });
     watch({&book, {&book, &PaperPositions::pricesChanged}}, [this] { display(); });

@@ -84,8 +84,10 @@ TEST_F(PositionsPage, TheSheetSellsAPaperPositionAtTheTypedPriceAndSendsNoOrder)
     EXPECT_TRUE(ui.shows("This will NOT send a real order"));
     ui.screenshot("positions-sell-paper");
 
+    const QImage ready = ui.find("Confirm Fake Sell").grab().toImage();
     ui.type("Exit price per contract", "inf");
     EXPECT_FALSE(ui.find("Confirm Fake Sell").isEnabled());
+    EXPECT_NE(ui.find("Confirm Fake Sell").grab().toImage(), ready) << "It looks ready.";
     ui.press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(ui.shows("Enter a valid exit price."));
     ui.click("Use Mid");
