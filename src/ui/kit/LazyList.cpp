@@ -1,6 +1,7 @@
 #include "ui/kit/LazyList.h"
 
 #include "ui/kit/CardList.h"
+#include "ui/kit/FocusOverlay.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ LazyListView::LazyListView(LazyListOptions options)
     setSizePolicy(QSizePolicy::Expanding, m_options.maxHeight > 0 ? QSizePolicy::Maximum : QSizePolicy::Expanding);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
+    new FocusOverlay(*this);
 }
 
 QSize LazyListView::sizeHint() const
@@ -89,8 +91,25 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false)) {
         return true;
+    } else if (part && event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            scrollToShow(*part);
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void LazyListView::scrollToShow(const QWidget& part)
+{
+    const QRect place(part.mapTo(viewport(), QPoint()), part.size());
+    const int margin = m_options.spacing;
+    int top = m_top;
+    if (place.bottom() + margin >= viewport()->height())
+        top = m_top + place.bottom() + margin + 1 - viewport()->height();
+    // Its top wins over its bottom.
+    if (place.top() - (top - m_top) < margin)
+        top = m_top + place.top() - margin;
+    verticalScrollBar()->setValue(top);
 }
 
 bool LazyListView::refuses(QWidget& part, const QPointF& position) const

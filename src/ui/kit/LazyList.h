@@ -63,6 +63,8 @@ private:
     /// Arranges the cards after their items or their heights changed, which may move one under the pointer.
     void rearrange(int top, bool refill);
     QList<PressGuard::Place> shownCards() const;
+    /// Scrolls a part of a card that the keyboard has reached into view.
+    void scrollToShow(const QWidget& part);
     /// Whether a press on this part of a card comes too soon after the card moved there.
     bool refuses(QWidget& part, const QPointF& position) const;
 

@@ -1,5 +1,7 @@
 #include "ui/kit/Pane.h"
 
+#include "ui/kit/FocusOverlay.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
@@ -58,6 +60,8 @@ ScrollPane::ScrollPane(const LayoutItem& content)
     setWidget(new Pane(content));
     widget()->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
+    // The keyboard scrolls it once Tab has reached it.
+    new FocusOverlay(*this);
 }
 
 ScrollPane* ScrollPane::fitUpTo(int limit)

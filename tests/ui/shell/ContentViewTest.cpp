@@ -8,6 +8,8 @@
 #include "ui/shell/BrokerOrdersView.h"
 #include "widgets/Driver.h"
 
+#include <QApplication>
+
 namespace corvantine {
 namespace {
 
@@ -119,6 +121,39 @@ TEST_F(Window, ARejectedLoginKeepsTheSheetAndAGoodOneClosesIt)
     ui.click("Disconnect");
     EXPECT_TRUE(ui.shows("Not connected"));
     EXPECT_FALSE(keychain.get(Keychain::refreshTokenKey));
+}
+
+/// Whether the widget with the focus looks different when the keyboard brought it there. A field shows its focus in any
+/// case.
+bool showsFocusRing(QWidget& window, QWidget& focused)
+{
+    const QRect around = QRect(focused.mapTo(&window, QPoint()), focused.size()).adjusted(-3, -3, 3, 3);
+    const auto look = [&](bool byKeyboard) {
+        window.setAttribute(Qt::WA_KeyboardFocusChange, byKeyboard);
+        return window.grab(around).toImage();
+    };
+    return focused.inherits("QLineEdit") || focused.inherits("QPlainTextEdit") || look(false) != look(true);
+}
+
+TEST_F(Window, EveryTabStopAfterTheSidebarShowsItsFocusRing)
+{
+    fill();
+    for (const auto& [page, tab] : {std::pair{"Overview", ""}, {"Signals", ""}, {"Signals", "Scanner signals"}}) {
+        Driver& ui = open();
+        ui.click(page);
+        if (*tab)
+            ui.click(tab);
+        ui.find("Settings").setFocus(Qt::TabFocusReason);
+        QList<QWidget*> stops;
+        for (ui.press(Qt::Key_Tab); !stops.contains(QApplication::focusWidget()); ui.press(Qt::Key_Tab)) {
+            QWidget& focused = *QApplication::focusWidget();
+            stops.append(&focused);
+            EXPECT_TRUE(showsFocusRing(*window, focused))
+                << page << ' ' << tab << ": " << focused.metaObject()->className() << ' '
+                << focused.accessibleName().toStdString();
+        }
+        EXPECT_GT(stops.size(), 20) << page << ' ' << tab;
+    }
 }
 
 TEST_F(Window, OnlyGoingLiveAsksFirst)
