@@ -8,6 +8,8 @@
 #include "scanner/GenerateSignalStore.h"
 #include "ui/overview/Placeholder.h"
 
+#include <QApplication>
+
 namespace corvantine {
 namespace {
 
@@ -48,7 +50,24 @@ OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(cons
             m_skip = withHeight(ticketButtonHeight, new GhostButton(u"Skip"_s, [this] { skip(); }))}});
     setContent(Column{m_placeholder = new Placeholder(Icon::bolt, u"Pick a signal from the feed."_s), m_form});
 
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            holdStill();
+    });
     watch({&stores.executor}, [this] { display(); });
+}
+
+bool OrderTicketPanel::event(QEvent* event)
+{
+    if (event->type() == QEvent::Enter)
+        holdStill();
+    return DeskPanel::event(event);
+}
+
+void OrderTicketPanel::holdStill()
+{
+    if (m_signal)
+        m_pin(m_signal->id);
 }
 
 LayoutItem OrderTicketPanel::sizeControls()

@@ -19,7 +19,12 @@ public:
 
     void setSignal(const std::optional<FeedSignal>& signal);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    /// While the pointer or the keyboard is on the ticket, a newer signal does not take its place.
+    void holdStill();
     LayoutItem sizeControls();
     LayoutItem planLines();
     void setQuantity(qint64 quantity);

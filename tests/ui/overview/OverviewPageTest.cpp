@@ -218,6 +218,26 @@ TEST_F(Overview, WithTheKeyboardInTheFeedTheSelectionStaysWithItsSignal)
     EXPECT_EQ(stores().positions.positions().first().ticker, u"AMD"_s);
 }
 
+TEST_F(Overview, TheTicketKeepsItsSignalWhileThePointerIsOnIt)
+{
+    const Driver ui = openFull();
+    const QString shown = ticketTicker();
+    ASSERT_EQ(shown, stores().monitor.detected().first().ticker);
+    ui.pointAt(ui.find("Paper buy"));
+    alertArrives(u"SOFI"_s);
+    EXPECT_EQ(ticketTicker(), shown);
+}
+
+TEST_F(Overview, TheTicketKeepsItsSignalWhileTheKeyboardIsOnIt)
+{
+    const Driver ui = openFull();
+    const QString shown = ticketTicker();
+    ASSERT_EQ(shown, stores().monitor.detected().first().ticker);
+    ui.find("Paper buy").setFocus(Qt::TabFocusReason);
+    alertArrives(u"SOFI"_s);
+    EXPECT_EQ(ticketTicker(), shown);
+}
+
 TEST_F(Overview, ALiveBuyOutlivesThePageAndCannotBeStartedTwice)
 {
     fillBook(0, 0);
