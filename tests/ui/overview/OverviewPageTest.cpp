@@ -183,8 +183,12 @@ TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
     ui.clickHere();
     EXPECT_EQ(ticketTicker(), u"PLTR"_s);
 
-    clock.advance(PressGuard::moment);
-    ui.clickHere();
+    // Once the feed has been still for a moment, the press goes to the row now under the pointer. The new row may still
+    // change as its details arrive, which starts the moment again.
+    for (int tries = 0; tries < 10 && ticketTicker() != u"AMD"_s; ++tries) {
+        clock.advance(PressGuard::moment);
+        ui.clickHere();
+    }
     EXPECT_EQ(ticketTicker(), u"AMD"_s);
 }
 

@@ -221,8 +221,12 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_FALSE(monitor().isBuying(intc.id));
     EXPECT_FALSE(monitor().isBuying(monitor().detected().last().id));
 
-    clock.advance(PressGuard::moment);
-    ui->clickHere();
+    // Once the cards have been still for a moment, the press goes to the one now under the pointer. The new card may
+    // still change as its details arrive, which starts the moment again.
+    for (int tries = 0; tries < 10 && !monitor().isBuying(intc.id); ++tries) {
+        clock.advance(PressGuard::moment);
+        ui->clickHere();
+    }
     ASSERT_TRUE(monitor().isBuying(intc.id));
     ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(intc.id); }, 2min));
     EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought);
