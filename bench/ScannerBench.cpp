@@ -1,4 +1,7 @@
 #include "core/Text.h"
+#include "desk/Stores.h"
+#include "rig/DeskRig.h"
+#include "scanner/GenerateSignalStore.h"
 #include "scanner/ScanRules.h"
 #include "standins/SimulatedMarket.h"
 #include "support/Rig.h"
@@ -62,6 +65,36 @@ void scanDefaultWatchlist(benchmark::State& state)
     }
 }
 BENCHMARK(scanDefaultWatchlist)->Unit(benchmark::kMillisecond);
+
+/// A whole Generate Signal scan over the stand-ins, which saves its audit log at each of its entries, on a log that
+/// holds as many entries as the argument: against an empty one, the time that those saves take.
+void generateSignalScan(benchmark::State& state)
+{
+    DeskRig desk;
+    desk.signIn();
+    const auto scan = [&desk] {
+        desk.stores().generator.run();
+        desk.clock.advanceUntil([&desk] { return !desk.stores().generator.isRunning(); }, 5min);
+    };
+    scan();
+    QList<GenerateAuditEntry> entries;
+    while (entries.size() < state.range(0)) {
+        for (GenerateAuditEntry entry : desk.stores().generator.auditLog()) {
+            entry.id = QUuid::createUuid();
+            entries.append(entry);
+        }
+    }
+    entries.resize(state.range(0));
+    desk.restart([&] { desk.writeFile(GenerateSignalStore::auditFileName, Json::encode(entries)); });
+
+    for ([[maybe_unused]] const auto pass : state)
+        scan();
+}
+BENCHMARK(generateSignalScan)
+    ->Arg(0)
+    ->Arg(GenerateSignalStore::maxAuditEntries)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 } // namespace corvantine

@@ -47,6 +47,9 @@ GenerateSignalStore::GenerateSignalStore(Clock& clock, Storage& storage, const T
     , m_poller(clock)
 {
     m_storage.loadWith(prefsFileName, [this](const QByteArray& bytes) { return decodePrefsOver(m_prefs, bytes); });
+    m_auditEncoded.reserve(m_auditLog.size());
+    for (const GenerateAuditEntry& entry : std::as_const(m_auditLog))
+        m_auditEncoded.append(Json::encode(entry));
     if (const auto overlap = GenerateSignalConfig::validate())
         setError(*overlap);
     m_poller.start(Poller::priceInterval, [this](const CancelToken&) { return pollOnce(); });
@@ -319,19 +322,34 @@ void GenerateSignalStore::appendAudit(AuditKind kind, const std::optional<QStrin
 {
     m_auditLog.prepend(
         {.timestamp = m_clock.now(), .kind = kind, .ticker = ticker, .reason = reason, .payload = payload});
+    // Its texts are all there is to it, and a text always encodes.
+    m_auditEncoded.prepend(Json::encode(m_auditLog.first()));
     m_auditLog.resize(std::min(m_auditLog.size(), maxAuditEntries));
+    m_auditEncoded.resize(m_auditLog.size());
     m_auditUnsaved = true;
-    // A scan can judge dozens of tickers without a pause. A write for each would hold up the window and the exits, so
-    // its verdicts are saved with the next entry of another kind, at the latest the one that ends the scan.
-    if (kind != AuditKind::rejected && kind != AuditKind::signalEmitted)
-        saveAudit();
+    // Each entry is saved as it is made, so a crash during a scan loses none of its verdicts. A scan makes dozens, so
+    // a save joins the entries encoded before and encodes only the new one.
+    saveAudit();
     Q_EMIT changed();
 }
 
 void GenerateSignalStore::saveAudit()
 {
-    if (std::exchange(m_auditUnsaved, false))
-        std::ignore = m_storage.save(auditFileName, m_auditLog);
+    if (!m_auditUnsaved)
+        return;
+    qsizetype size = 2;
+    for (const QByteArray& entry : std::as_const(m_auditEncoded))
+        size += entry.size() + 1;
+    QByteArray bytes;
+    bytes.reserve(size);
+    bytes.append('[');
+    for (const QByteArray& entry : std::as_const(m_auditEncoded)) {
+        if (bytes.size() > 1)
+            bytes.append(',');
+        bytes.append(entry);
+    }
+    bytes.append(']');
+    m_auditUnsaved = !m_storage.write(auditFileName, bytes);
 }
 
 } // namespace corvantine

@@ -88,6 +88,8 @@ private:
     QList<GeneratedSignal> m_signals;
     std::optional<QString> m_noSignalReason;
     QList<GenerateAuditEntry> m_auditLog;
+    /// The JSON of each entry of m_auditLog, so that a save encodes only the new one.
+    QList<QByteArray> m_auditEncoded;
     bool m_auditUnsaved = false;
 
     LivePrices m_liveSnapshots;

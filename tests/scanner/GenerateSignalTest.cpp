@@ -81,6 +81,39 @@ TEST_F(GenerateSignalTest, ABuyDuringAScanIsInTheAuditFileAtOnce)
     EXPECT_TRUE(readFile(GenerateSignalStore::auditFileName).contains("paperBuy"));
 }
 
+TEST_F(GenerateSignalTest, EachEntryIsSavedAsItIsMadeAndTheFileKeepsTheNewestThousand)
+{
+    QList<GenerateAuditEntry> old;
+    while (old.size() < GenerateSignalStore::maxAuditEntries)
+        old.append({.timestamp = clock.now(), .reason = u"old"_s});
+    writeFile(GenerateSignalStore::auditFileName, Json::encode(old));
+    GenerateSignalStore store = restarted();
+    const auto ids = [](const QList<GenerateAuditEntry>& log) {
+        QList<QUuid> ids;
+        for (const GenerateAuditEntry& entry : log)
+            ids.append(entry.id);
+        return ids;
+    };
+    const auto saved = [this] {
+        return Json::decode<QList<GenerateAuditEntry>>(readFile(GenerateSignalStore::auditFileName));
+    };
+
+    // The scan waits at its fourth chain, after the verdicts on the tickers before it.
+    offerFeed();
+    broker.script({.target = u"option-chains"_s, .skip = 3, .delay = 10min});
+    store.run();
+    ASSERT_TRUE(clock.advanceUntil([this] { return broker.requests("GET", u"option-chains"_s).size() == 4; }, 5min));
+    EXPECT_THAT(store.auditLog().first().kind, testing::AnyOf(Kind::rejected, Kind::signalEmitted));
+    EXPECT_EQ(saved().first().reason, store.auditLog().first().reason);
+    EXPECT_TRUE(ids(saved()) == ids(store.auditLog()));
+    EXPECT_EQ(saved().size(), GenerateSignalStore::maxAuditEntries);
+
+    clock.advance(10min);
+    ASSERT_FALSE(store.isRunning());
+    EXPECT_TRUE(ids(saved()) == ids(store.auditLog()));
+    EXPECT_EQ(saved().last().reason, u"old"_s);
+}
+
 TEST_F(GenerateSignalTest, TheExpirationAndStrikeWindowsIncludeBothEnds)
 {
     RawChain chain;
