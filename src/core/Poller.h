@@ -5,7 +5,7 @@
 namespace corvantine {
 
 /// Runs a pass at once, and again `interval` after each pass has ended, until it is stopped or restarted.
-/// A pass checks its token after every wait, so that one that was replaced publishes nothing.
+/// A pass that must publish nothing once it has been replaced checks its token after every wait.
 class Poller : public QObject
 {
 public:

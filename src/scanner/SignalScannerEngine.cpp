@@ -234,11 +234,12 @@ void SignalScannerEngine::startLivePollingAllCandidates()
     ScanResult targets = *m_lastResult;
     targets.candidates.removeIf([](const TickerCandidate& candidate) { return !candidate.chosenContract; });
     if (!targets.candidates.isEmpty())
-        m_poller.start(Poller::priceInterval,
-                       [this, targets](CancelToken token) { return pollAll(targets, std::move(token)); });
+        m_poller.start(Poller::priceInterval, [this, targets](const CancelToken&) { return pollAll(targets); });
 }
 
-Task<> SignalScannerEngine::pollAll(ScanResult result, CancelToken token)
+// A cycle that a new scan or a restart overtakes still publishes what it got, as the scan clears the prices only when
+// it publishes its own result.
+Task<> SignalScannerEngine::pollAll(ScanResult result)
 {
     QStringList tickers;
     QStringList occSymbols;
@@ -261,7 +262,6 @@ Task<> SignalScannerEngine::pollAll(ScanResult result, CancelToken token)
             prices[symbol].error = error.message();
         }
     }
-    token.throwIfCancelled();
 
     m_liveCandidatePrices = prices;
     if (result.bestSignal)

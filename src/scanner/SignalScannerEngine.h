@@ -51,7 +51,7 @@ private:
     std::optional<QString> maybeAutoPaperBuy(const ScanResult& result);
 
     void startLivePollingAllCandidates();
-    Task<> pollAll(ScanResult result, CancelToken token);
+    Task<> pollAll(ScanResult result);
 
     Storage& m_storage;
     const ScannerSettings& m_settings;

@@ -151,7 +151,7 @@ private:
     void log(AutoTradeLogEntry entry);
     void commit();
 
-    Task<> pollOnce(CancelToken token);
+    Task<> pollOnce();
     void failTick(const QList<PaperPosition>& open, const QString& error);
     void endTick();
 

@@ -17,7 +17,7 @@ constexpr double staleAfterSeconds = 6 * PaperPositions::refreshIntervalSeconds;
 
 void PaperPositions::startLivePolling()
 {
-    m_poller.start(Poller::priceInterval, [this](CancelToken token) { return pollOnce(std::move(token)); });
+    m_poller.start(Poller::priceInterval, [this](const CancelToken&) { return pollOnce(); });
     Q_EMIT pricesChanged();
 }
 
@@ -29,10 +29,12 @@ void PaperPositions::stopLivePolling()
 
 void PaperPositions::refreshNow()
 {
-    spawn(pollOnce({}));
+    spawn(pollOnce());
 }
 
-Task<> PaperPositions::pollOnce(CancelToken token)
+// A tick that a restart of the poll overtakes still runs to its end and publishes what it got: the prices are as true
+// as any, and the exits that they call for must not wait for the next tick.
+Task<> PaperPositions::pollOnce()
 {
     if (!m_session.isSignedIn())
         co_return;
@@ -58,12 +60,10 @@ Task<> PaperPositions::pollOnce(CancelToken token)
                                          position.quantity));
         }
     } catch (const Error& error) {
-        if (!token.cancelled())
-            failTick(open, error.message());
+        failTick(open, error.message());
         co_return;
     }
-    if (!token.cancelled())
-        applyPrices(std::move(prices));
+    applyPrices(std::move(prices));
 }
 
 void PaperPositions::applyPrices(LivePrices prices)

@@ -50,6 +50,21 @@ TEST_F(ScannerTest, CandidatePricesFollowTheMarketAndOutliveAFailedPoll)
     EXPECT_FALSE(engine.livePrice()->error);
 }
 
+TEST_F(ScannerTest, ACycleUnderWayWhenTheNextScanBeginsStillShowsItsPrices)
+{
+    runToEnd(engine);
+    const OptionContract best = engine.lastResult()->bestSignal.value().candidate.chosenContract.value();
+    broker.setOption(best.symbol, *best.mid * 1.25, *best.mid * 1.25);
+    broker.script({.target = u"equity-option"_s, .delay = 3s});
+    clock.advance(5s);
+    broker.script({.target = u"by-type?equity="_s, .delay = 10s});
+    engine.run();
+    clock.advance(3s);
+    ASSERT_TRUE(engine.isRunning());
+    EXPECT_NEAR(engine.livePrice().value().pnlPctVsEntry.value(), 0.25, 0.01);
+    EXPECT_EQ(engine.liveCandidatePrices().value(best.symbol), engine.livePrice());
+}
+
 TEST_F(ScannerTest, ABrokerThatFailsMidwayLeavesAClearStatusAndAWorkingNextScan)
 {
     failNext(u"by-type?equity="_s);

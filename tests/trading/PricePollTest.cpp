@@ -122,6 +122,20 @@ TEST_F(PricePollTest, APositionSoldWhileItsPriceIsOnTheWayIsNotSoldAgain)
     EXPECT_EQ(book.autoLog().size(), 1);
 }
 
+TEST_F(PricePollTest, ATickUnderWayWhenThePollRestartsRunsToItsEnd)
+{
+    broker.setOption(symbol, 0.10, 0.20);
+    broker.script({.target = quoteCall, .delay = 3s});
+    broker.script({.target = quoteCall, .delay = 10s});
+    signIn();
+    clock.advance(5s);
+    // As the sync manager's resume does, while the first tick waits for its quotes.
+    book.startLivePolling();
+    clock.advance(3s);
+    EXPECT_DOUBLE_EQ(book.midOf(position).value_or(0), 0.15);
+    EXPECT_FALSE(isOpen());
+}
+
 TEST_F(PricePollTest, TheStatusTellsWhenPricesCannotBeTrusted)
 {
     clock.advance(10s);
