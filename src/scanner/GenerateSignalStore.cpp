@@ -190,10 +190,15 @@ Task<> GenerateSignalStore::pollOnce()
         tickers.append(signal.ticker);
         occSymbols.append(signal.contractSymbol);
     }
+    tickers.removeDuplicates();
+    occSymbols.removeDuplicates();
 
+    // One request after the other, never both at once: the contracts are asked for only once the quotes are in.
     PriceBoard board;
     try {
-        board = co_await PriceBoard::fetch(m_session.api(), tickers, occSymbols);
+        board.quotes = co_await m_adapter.equityQuotes(tickers);
+        if (!occSymbols.isEmpty())
+            board.contracts = keyedBySymbol(co_await m_session.api().getOptionMarketData(occSymbols));
     } catch (const Error&) {
         // The old prices stay, with the time at which they were true.
         co_return;

@@ -58,6 +58,22 @@ TEST_F(GenerateSignalTest, WithoutBarsItFallsBackOnQuotesAndAFailedScanKeepsTheO
     EXPECT_EQ(readFile(GenerateSignalStore::fileName), "[]");
 }
 
+TEST_F(GenerateSignalTest, ThePollAsksForTheContractsOnlyOnceTheQuotesAreIn)
+{
+    const QString quotes = u"by-type?equity="_s;
+    const QString contracts = u"by-type?equity-option="_s;
+    runToEnd(generator);
+    ASSERT_FALSE(generator.signals().isEmpty());
+    broker.clearRequests();
+    broker.script({.target = quotes, .delay = 3s});
+    ASSERT_TRUE(clock.advanceUntil([&] { return !broker.requests("GET", quotes).isEmpty(); }, 10s));
+    clock.advance(2999ms);
+    EXPECT_TRUE(broker.requests("GET", contracts).isEmpty());
+    clock.advance(1ms);
+    EXPECT_FALSE(broker.requests("GET", contracts).isEmpty());
+    EXPECT_EQ(generator.liveSnapshots().size(), generator.signals().size());
+}
+
 TEST_F(GenerateSignalTest, APaperBuyTakesAtLeastOneContractAndNeedsTheGate)
 {
     const GeneratedSignal signal{
