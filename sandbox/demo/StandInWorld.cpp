@@ -41,6 +41,11 @@ void StandInWorld::keepNoRecords()
     dxlink.setKeepsMessages(false);
 }
 
+void StandInWorld::keepAccountsIn(const QString& homeFolder)
+{
+    syncServer.keepIn(homeFolder + u"/Library/Application Support/Corvantine Sandbox"_s);
+}
+
 OptionContract StandInWorld::nearTheMoney(const QString& ticker, SignalDirection side, int days) const
 {
     const RawChain chain = market.chain(ticker).value();

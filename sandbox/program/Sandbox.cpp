@@ -56,6 +56,7 @@ Environment Sandbox::prepareHome()
     }
 
     m_world.keepNoRecords();
+    m_world.keepAccountsIn(home);
     m_world.broker.acceptAnyCredentials();
     // Off-screen, nobody would see a message, and the pictures should not depend on the machine's notification service.
     if (QGuiApplication::platformName() != u"offscreen")

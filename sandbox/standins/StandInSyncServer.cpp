@@ -1,13 +1,20 @@
 #include "standins/StandInSyncServer.h"
 
+#include "core/PrivateFiles.h"
+#include "core/Text.h"
+
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
 
 namespace corvantine {
 namespace {
 
+/// The other device's gate closes 15 s after its last granted heartbeat began, and a request takes time to travel.
 constexpr Duration leaseStaleAfter = 20s;
 const QString syncServicePath = u"/corvantine-sync"_s;
+const QString keptFileName = u"sync-server.json"_s;
 
 StandInServer::Reply syncRefusal(int status, const char* code)
 {
@@ -26,6 +33,17 @@ bool namesAccountAndDevice(const QJsonObject& body)
                                 [&body](QStringView key) { return body[key].toString().isEmpty(); });
 }
 
+/// The key stands for the password, so only its hash is kept.
+QString hashOf(const QString& authKey)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(authKey.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QJsonObject deviceRecord(const QString& email, const QString& id, const QString& name)
+{
+    return {{u"email"_s, email}, {u"id"_s, id}, {u"name"_s, name}};
+}
+
 bool needsLease(const QString& name)
 {
     static const QStringList tradingState =
@@ -41,13 +59,27 @@ QUrl StandInSyncServer::baseUrl() const
     return url().resolved(QUrl(syncServicePath));
 }
 
+void StandInSyncServer::keepIn(const QString& folder)
+{
+    m_fileName = folder + u'/' + keptFileName;
+    if (const auto bytes = PrivateFiles::read(m_fileName))
+        load(*bytes);
+}
+
 QString StandInSyncServer::issueToken(const QString& email, const QString& deviceId, const QString& deviceName)
 {
     if (!m_accounts.contains(email))
         m_accounts.insert(email, {});
     QString token = QUuid::createUuid().toString(QUuid::Id128);
     m_devices.insert(token, {email, deviceId, deviceName});
+    save();
     return token;
+}
+
+void StandInSyncServer::revoke(const QString& token)
+{
+    m_devices.remove(token);
+    save();
 }
 
 bool StandInSyncServer::authorizes(const Request& request) const
@@ -59,7 +91,9 @@ qint64 StandInSyncServer::putFile(const QString& email, const QString& name, con
 {
     File& stored = m_accounts[email].files[name];
     stored.blob = blob;
-    return ++stored.version;
+    ++stored.version;
+    save();
+    return stored.version;
 }
 
 StandInServer::Reply StandInSyncServer::handle(const Request& request)
@@ -106,7 +140,7 @@ StandInServer::Reply StandInSyncServer::signup(const QJsonObject& body)
         return syncRefusal(403, "signup_closed");
     m_accounts.insert(email, {.kdfSalt = body[u"kdfSalt"].toString(),
                               .iterations = body[u"iterations"].toInteger(),
-                              .authKey = body[u"authKey"].toString()});
+                              .authKeyHash = hashOf(body[u"authKey"].toString())});
     return login(body);
 }
 
@@ -123,7 +157,8 @@ StandInServer::Reply StandInSyncServer::login(const QJsonObject& body)
     if (!namesAccountAndDevice(body))
         return syncRefusal(400, "bad_request");
     const QString email = body[u"email"].toString();
-    if (m_accounts.value(email).authKey != body[u"authKey"].toString())
+    const auto account = m_accounts.constFind(email);
+    if (account == m_accounts.cend() || account->authKeyHash != hashOf(body[u"authKey"].toString()))
         return syncRefusal(401, "bad_login");
     return Reply::json({{u"token"_s, issueToken(email, body[u"deviceId"].toString(), body[u"deviceName"].toString())}});
 }
@@ -132,8 +167,11 @@ StandInServer::Reply StandInSyncServer::lease(const Device& device, bool force)
 {
     Account& account = m_accounts[device.email];
     if (force || !account.holder || account.isHeldBy(device) || isStale(account)) {
+        const bool changesHands = !account.isHeldBy(device);
         account.holder = device;
         account.lastHeard = clock().uptime();
+        if (changesHands)
+            save();
     }
     return Reply::json(leaseRecord(device));
 }
@@ -177,6 +215,69 @@ QJsonObject StandInSyncServer::leaseRecord(const Device& device) const
     return {{u"deviceName"_s, account.holder ? QJsonValue(account.holder->name) : QJsonValue()},
             {u"held"_s, account.isHeldBy(device)},
             {u"stale"_s, isStale(account)}};
+}
+
+void StandInSyncServer::load(const QByteArray& bytes)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        throw Error(qformat("The stand-in sync server cannot read {}.", m_fileName));
+
+    const QJsonObject kept = document.object();
+    const auto deviceOf = [](const QJsonObject& record) {
+        return Device{record[u"email"].toString(), record[u"id"].toString(), record[u"name"].toString()};
+    };
+    m_accounts.clear();
+    const QJsonObject accounts = kept[u"accounts"].toObject();
+    for (auto entry = accounts.begin(); entry != accounts.end(); ++entry) {
+        const QJsonObject record = entry.value().toObject();
+        Account account{.kdfSalt = record[u"kdfSalt"].toString(),
+                        .iterations = record[u"iterations"].toInteger(),
+                        .authKeyHash = record[u"authKeyHash"].toString()};
+        const QJsonObject files = record[u"files"].toObject();
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            const QJsonObject stored = file.value().toObject();
+            account.files.insert(file.key(), {stored[u"version"].toInteger(), stored[u"blob"].toString()});
+        }
+        if (record[u"holder"].isObject()) {
+            account.holder = deviceOf(record[u"holder"].toObject());
+            // When it was last granted is not kept: counting from now, no other device gets it too soon.
+            account.lastHeard = clock().uptime();
+        }
+        m_accounts.insert(entry.key(), account);
+    }
+    m_devices.clear();
+    const QJsonObject devices = kept[u"devices"].toObject();
+    for (auto device = devices.begin(); device != devices.end(); ++device)
+        m_devices.insert(device.key(), deviceOf(device.value().toObject()));
+}
+
+void StandInSyncServer::save() const
+{
+    if (m_fileName.isEmpty())
+        return;
+    QJsonObject accounts;
+    for (const auto& [email, account] : m_accounts.asKeyValueRange()) {
+        QJsonObject files;
+        for (const auto& [name, file] : account.files.asKeyValueRange())
+            files.insert(name, QJsonObject{{u"version"_s, file.version}, {u"blob"_s, file.blob}});
+        QJsonObject record{{u"kdfSalt"_s, account.kdfSalt},
+                           {u"iterations"_s, account.iterations},
+                           {u"authKeyHash"_s, account.authKeyHash},
+                           {u"files"_s, files}};
+        if (account.holder)
+            record.insert(u"holder", deviceRecord(account.holder->email, account.holder->id, account.holder->name));
+        accounts.insert(email, record);
+    }
+    QJsonObject devices;
+    for (const auto& [token, device] : m_devices.asKeyValueRange())
+        devices.insert(token, deviceRecord(device.email, device.id, device.name));
+
+    const QJsonObject kept{{u"accounts"_s, accounts}, {u"devices"_s, devices}};
+    if (const Outcome written = PrivateFiles::write(m_fileName, QJsonDocument(kept).toJson(QJsonDocument::Compact));
+        !written)
+        qWarning("%s", qPrintable(written.error()));
 }
 
 } // namespace corvantine
