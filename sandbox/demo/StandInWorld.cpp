@@ -2,7 +2,6 @@
 
 #include "core/Dates.h"
 #include "core/Text.h"
-#include "standins/StandInLlm.h"
 
 namespace corvantine {
 
@@ -12,7 +11,7 @@ StandInWorld::StandInWorld(Clock& worldClock, Duration llmPause)
     broker.setMarketSource(&market);
     broker.setStreamer(dxlink.url(), StandInDXLink::token);
     dxlink.setFeedSource(&market);
-    if (const Outcome installed = StandInLlm::install(toolFolder.path(), llmPause); !installed)
+    if (const Outcome installed = llm.install(toolFolder.path(), llmPause); !installed)
         throw Error(installed.error());
 }
 
@@ -36,7 +35,8 @@ Environment StandInWorld::environment(const QString& homeFolder, Clock* ownClock
 
 void StandInWorld::keepNoRecords()
 {
-    for (StandInServer* server : std::initializer_list<StandInServer*>{&broker, &discord, &syncServer, &updateServer})
+    for (StandInServer* server :
+         std::initializer_list<StandInServer*>{&broker, &discord, &syncServer, &updateServer, &llm})
         server->setKeepsRequests(false);
     dxlink.setKeepsMessages(false);
 }

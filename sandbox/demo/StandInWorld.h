@@ -6,6 +6,7 @@
 #include "standins/StandInBroker.h"
 #include "standins/StandInDXLink.h"
 #include "standins/StandInDiscord.h"
+#include "standins/StandInLlm.h"
 #include "standins/StandInSyncServer.h"
 #include "standins/StandInUpdateServer.h"
 
@@ -42,6 +43,8 @@ struct StandInWorld {
     StandInDiscord discord{clock};
     StandInSyncServer syncServer{clock};
     StandInUpdateServer updateServer{clock, syncServer};
+    /// Answers the stand-in `claude` about the simulated market.
+    StandInLlm llm{clock, market};
     RecordingNotifier notifier;
     /// Holds the stand-in `claude`.
     QTemporaryDir toolFolder;

@@ -1,6 +1,8 @@
 #include "research/SignalEngine.h"
 
+#include "core/Dates.h"
 #include "core/Text.h"
+#include "standins/SimulatedMarket.h"
 #include "standins/StandInLlm.h"
 #include "support/Rig.h"
 #include "support/Scripts.h"
@@ -42,11 +44,35 @@ TEST_F(SignalEngineTest, TheToolGetsThePromptOnItsInputAndOnlyTheWebTools)
 
 TEST_F(SignalEngineTest, AnAnswerInSevenBytePiecesLosesNoCharacter)
 {
-    ASSERT_TRUE(StandInLlm::install(home.filePath(u"real"_s)));
+    const SimulatedMarket market(clock);
+    const StandInLlm agent(clock, market);
+    ASSERT_TRUE(agent.install(home.filePath(u"real"_s)));
     runWith(qformat("'{}/real/claude' | dd bs=7 status=none", home.path()));
-    EXPECT_EQ(engine.output(), StandInLlm::deskAnswer().replace(u"SPY"_s, u"QQQ"_s));
+    EXPECT_EQ(engine.output(), agent.answerAbout(u"QQQ"_s));
     EXPECT_EQ(engine.parsed().value().ticker, u"QQQ"_s);
     EXPECT_EQ(engine.statusLine(), u"Signal generated at 10:00:00 AM ET"_s);
+}
+
+TEST_F(SignalEngineTest, TheStandInAnswersAboutTheTickerAskedForAtTheMarketsPriceAfterToday)
+{
+    SimulatedMarket market(clock);
+    const StandInLlm agent(clock, market);
+    ASSERT_TRUE(agent.install(home.path()));
+    for (const auto& [ticker, change] : {std::pair{u"NVDA"_s, 0.1}, std::pair{u"XOM"_s, -0.1}}) {
+        market.push(ticker, change);
+        engine.run({.ticker = ticker.toLower()});
+        clock.settle();
+        const ParsedSignal answer = engine.parsed().value();
+        EXPECT_EQ(answer.ticker, ticker);
+        EXPECT_NEAR(answer.underlying.value(), market.quote(ticker)->last.value(), 0.005);
+        EXPECT_EQ(answer.asOf, u"2025-11-17 10:00 ET"_s);
+        EXPECT_EQ(answer.strategy, change > 0 ? OptionsStrategy::bullCallSpread : OptionsStrategy::bearPutSpread);
+        for (const auto& leg : {answer.contract.longLeg.value(), answer.contract.shortLeg.value()}) {
+            EXPECT_TRUE(leg.startsWith(ticker + u' ')) << leg;
+            EXPECT_GT(Dates::parseDay(leg.section(u' ', 1, 1)), QDate(2025, 11, 17)) << leg;
+        }
+        EXPECT_GT(answer.contract.netDebit.value(), 0);
+    }
 }
 
 TEST_F(SignalEngineTest, EachFailureSaysWhatHappened)

@@ -49,6 +49,7 @@ TEST_F(OptionsDeskTest, ARunFillsEveryCardOfTheTicket)
 {
     EXPECT_FALSE(ui.find<Button>("Copy Ticket").isEnabled());
     ui.screenshot("desk-empty");
+    installTool("sed 's/SPY/QQQ/g' \"$answer\"");
     ui.type("Ticker", " qqq");
     ui.press(Qt::Key_Return, Qt::ControlModifier);
     clock.settle();
