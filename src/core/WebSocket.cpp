@@ -11,6 +11,16 @@ namespace {
 
 constexpr quint64 largestMessage = 64 << 20;
 
+/// What was sent but has not yet gone out. Over TLS it waits in the encrypting socket's own plain socket, a child of
+/// it.
+qint64 unsentBytes(const QWebSocket& socket)
+{
+    qint64 unsent = socket.bytesToWrite();
+    for (const auto* device : socket.findChildren<QAbstractSocket*>())
+        unsent += device->bytesToWrite();
+    return unsent;
+}
+
 } // namespace
 
 WebSocket::WebSocket(Clock& clock)
@@ -42,7 +52,7 @@ void WebSocket::open(const QUrl& url, const QByteArray& userAgent, Duration time
 
     // The socket drops what it had still to write as soon as it has told of the error.
     connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-            [this] { m_sendFailed = m_sendFailed || m_socket->bytesToWrite() > 0; });
+            [this] { m_sendFailed = m_sendFailed || unsentBytes(*m_socket) > 0; });
     // Queued, so that a failure inside open() or send() never calls back into their caller.
     const auto ended = [this, socket = QPointer(m_socket)] {
         if (socket && socket == m_socket)

@@ -161,10 +161,12 @@ void TableView::keyPressEvent(QKeyEvent* event)
 void TableView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    // With the keyboard on the highlighted row, the trader is reading it: it is now their pick, and no newer row takes
-    // its place. A click picks for itself.
+    // With the keyboard brought to the highlighted row, the trader is reading it: it is now their pick, and no newer
+    // row takes its place. A click picks for itself, and focus that comes back by itself picks nothing.
     if (const int row = rowOf(m_selected, currentIndex().row());
-        m_onSelect && row >= 0 && event->reason() != Qt::MouseFocusReason)
+        m_onSelect && row >= 0
+        && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
+            || event->reason() == Qt::ShortcutFocusReason))
         m_onSelect(row);
 }
 

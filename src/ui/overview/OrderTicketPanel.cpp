@@ -31,10 +31,12 @@ ButtonStyle spentButtonStyle()
 
 } // namespace
 
-OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin)
+OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin,
+                                   std::function<void(const std::optional<QUuid>&)> hold)
     : DeskPanel(u"Order Ticket"_s, Icon::bolt)
     , m_stores(stores)
     , m_pin(std::move(pin))
+    , m_hold(std::move(hold))
 {
     setTrailing(m_contract = new Label({}, Font::caption, Theme::secondary, {.elide = true}));
     m_form = new Pane(Column{
@@ -50,24 +52,27 @@ OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(cons
             m_skip = withHeight(ticketButtonHeight, new GhostButton(u"Skip"_s, [this] { skip(); }))}});
     setContent(Column{m_placeholder = new Placeholder(Icon::bolt, u"Pick a signal from the feed."_s), m_form});
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && isAncestorOf(now))
-            holdStill();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
+        if ((before && isAncestorOf(before)) || (now && isAncestorOf(now)))
+            followAttention();
     });
     watch({&stores.executor}, [this] { display(); });
 }
 
 bool OrderTicketPanel::event(QEvent* event)
 {
-    if (event->type() == QEvent::Enter)
-        holdStill();
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        m_pointerOn = event->type() == QEvent::Enter;
+        followAttention();
+    }
     return DeskPanel::event(event);
 }
 
-void OrderTicketPanel::holdStill()
+void OrderTicketPanel::followAttention()
 {
-    if (m_signal)
-        m_pin(m_signal->id);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool attended = m_pointerOn || (focus && isAncestorOf(focus));
+    m_hold(attended && m_signal ? std::optional(m_signal->id) : std::nullopt);
 }
 
 LayoutItem OrderTicketPanel::sizeControls()
@@ -100,6 +105,7 @@ void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal)
     }
     m_signal = signal;
     display();
+    followAttention();
 }
 
 void OrderTicketPanel::setQuantity(qint64 quantity)

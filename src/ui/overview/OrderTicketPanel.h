@@ -15,7 +15,10 @@ class OrderTicketPanel : public DeskPanel
 public:
     /// `pin` holds the selection on a signal that is being acted on. Otherwise it would move to the next one, which
     /// the second half of a double click would buy.
-    OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin);
+    /// `hold` keeps the selection on the signal shown while the pointer or the keyboard is on the ticket, and lets go
+    /// with nothing.
+    OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin,
+                     std::function<void(const std::optional<QUuid>&)> hold);
 
     void setSignal(const std::optional<FeedSignal>& signal);
 
@@ -24,7 +27,7 @@ protected:
 
 private:
     /// While the pointer or the keyboard is on the ticket, a newer signal does not take its place.
-    void holdStill();
+    void followAttention();
     LayoutItem sizeControls();
     LayoutItem planLines();
     void setQuantity(qint64 quantity);
@@ -37,6 +40,8 @@ private:
 
     const Stores& m_stores;
     std::function<void(const QUuid&)> m_pin;
+    std::function<void(const std::optional<QUuid>&)> m_hold;
+    bool m_pointerOn = false;
     std::optional<FeedSignal> m_signal;
     qint64 m_quantity = 1;
     QString m_feedback;

@@ -31,7 +31,8 @@ OverviewPage::OverviewPage(const Stores& stores, std::function<void(DeskPage)> g
     , m_ageing(stores.clock)
     , m_feed(new SignalFeedPanel(stores, [this](const QUuid& id) { select(id); }))
     , m_chart(new SignalChartPanel(stores.tasty, stores.market))
-    , m_ticket(new OrderTicketPanel(stores, [this](const QUuid& id) { select(id); }))
+    , m_ticket(new OrderTicketPanel(
+          stores, [this](const QUuid& id) { select(id); }, [this](const std::optional<QUuid>& id) { hold(id); }))
     , m_side(new Pane(Column{{.spacing = panelGap},
                              new RiskSummaryPanel(stores),
                              grow(new WatchlistPanel(stores.market, stores.scannerSettings, stores.clock)),
@@ -63,11 +64,17 @@ void OverviewPage::select(const QUuid& id)
     refresh();
 }
 
+void OverviewPage::hold(const std::optional<QUuid>& id)
+{
+    if (std::exchange(m_heldId, id) != id)
+        refresh();
+}
+
 void OverviewPage::displayFeed()
 {
     const QList<FeedSignal> feed = FeedSignal::build(m_stores.monitor.detected(), m_stores.generator.signals(),
                                                      m_stores.positions.openPositions(), m_stores.clock.now());
-    const std::optional<FeedSignal> signal = FeedSignal::selected(feed, m_selectedId);
+    const std::optional<FeedSignal> signal = FeedSignal::selected(feed, m_selectedId ? m_selectedId : m_heldId);
     m_feed->setFeed(feed, signal);
     m_chart->setSignal(signal);
     m_ticket->setSignal(signal);

@@ -28,11 +28,14 @@ protected:
 
 private:
     void select(const QUuid& id);
+    /// Keeps `id` shown while the trader is at the ticket and has picked nothing; nothing lets go.
+    void hold(const std::optional<QUuid>& id);
     void displayFeed();
 
     const Stores& m_stores;
     /// Until the trader picks a signal or acts on one, the selection follows the feed.
     std::optional<QUuid> m_selectedId;
+    std::optional<QUuid> m_heldId;
     /// A signal expires without any store saying so.
     Timer m_ageing;
 

@@ -130,9 +130,11 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
             EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
 
             clock.advance(PressGuard::moment - 1ms);
+            done.clear();
             ui.clickHere();
             EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
             clock.advance(1ms);
+            done.clear();
             ui.clickHere();
             EXPECT_EQ(done.value(0), (aim == u"Buy" ? u"buy %1"_s : u"select %1"_s).arg(each.after.first()))
                 << each.change << ' ' << aim.toStdString();

@@ -230,6 +230,11 @@ TEST_F(Overview, TheTicketKeepsItsSignalWhileThePointerIsOnIt)
     ui.pointAt(ui.find("Paper buy"));
     alertArrives(u"SOFI"_s);
     EXPECT_EQ(ticketTicker(), shown);
+
+    // Once the pointer has gone, the ticket follows the feed again, since nothing was picked.
+    ui.pointAt(ui.find("All Signals"));
+    alertArrives(u"INTC"_s);
+    EXPECT_EQ(ticketTicker(), u"INTC"_s);
 }
 
 TEST_F(Overview, TheTicketKeepsItsSignalWhileTheKeyboardIsOnIt)

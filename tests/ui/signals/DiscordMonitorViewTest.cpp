@@ -218,16 +218,21 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     const DetectedSignal intc = monitor().detected().first();
     ASSERT_EQ(intc.ticker, u"INTC"_s);
     ui->clickHere();
-    EXPECT_FALSE(monitor().isBuying(intc.id));
-    EXPECT_FALSE(monitor().isBuying(monitor().detected().last().id));
+    for (const DetectedSignal& alert : monitor().detected()) {
+        EXPECT_FALSE(monitor().isBuying(alert.id));
+        EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending);
+    }
 
     // Once the cards have been still for a moment, the press goes to the one now under the pointer. The new card may
-    // still change as its details arrive, which starts the moment again.
-    for (int tries = 0; tries < 10 && !monitor().isBuying(intc.id); ++tries) {
+    // still change as its details arrive, which starts the moment again. A quick buy may be over once the press is.
+    const auto taken = [&] {
+        return monitor().isBuying(intc.id) || monitor().detected().first().outcome != DetectedSignal::Outcome::pending;
+    };
+    for (int tries = 0; tries < 10 && !taken(); ++tries) {
         clock.advance(PressGuard::moment);
         ui->clickHere();
     }
-    ASSERT_TRUE(monitor().isBuying(intc.id));
+    ASSERT_TRUE(taken());
     ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(intc.id); }, 2min));
     EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought);
     EXPECT_EQ(monitor().detected().last().outcome, DetectedSignal::Outcome::pending);
