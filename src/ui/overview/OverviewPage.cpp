@@ -13,6 +13,8 @@
 #include "ui/overview/SignalFeedPanel.h"
 #include "ui/overview/WatchlistPanel.h"
 
+#include <QApplication>
+
 namespace corvantine {
 namespace {
 
@@ -50,6 +52,12 @@ OverviewPage::OverviewPage(const Stores& stores, std::function<void(DeskPage)> g
 
     Watcher* feed = watch({&stores.monitor, &stores.generator, &stores.positions}, [this] { displayFeed(); });
     m_ageing.repeat(ageingInterval, [feed] { feed->schedule(); });
+}
+
+OverviewPage::~OverviewPage()
+{
+    // The ticket outlives this part of the page, while focus leaves it as the widgets go.
+    QObject::disconnect(qApp, nullptr, m_ticket, nullptr);
 }
 
 void OverviewPage::resizeEvent(QResizeEvent*)

@@ -22,6 +22,7 @@ class OverviewPage : public Pane
 public:
     /// `goTo` moves the desk to another page.
     OverviewPage(const Stores& stores, std::function<void(DeskPage)> goTo);
+    ~OverviewPage() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
