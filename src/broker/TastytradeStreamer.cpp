@@ -66,7 +66,7 @@ void TastytradeStreamer::handle(const DXLink::Frame& frame)
     else if (frame.type == feedData)
         handleFeedData(frame);
     else if (frame.type == error)
-        Q_EMIT errorReported(u"DXLink error: "_s + frame.message);
+        reportError(u"DXLink error: "_s + frame.message);
 }
 
 void TastytradeStreamer::handleAuthState(const DXLink::Frame& frame)
@@ -77,11 +77,11 @@ void TastytradeStreamer::handleAuthState(const DXLink::Frame& frame)
             m_link.requestChannel(DXLink::liveChannel);
             m_link.requestChannel(DXLink::candleChannel);
         }
-        Q_EMIT errorReported({});
+        reportError({});
         Q_EMIT statusReported(u"Authorized · opening feed…"_s);
     } else if (frame.state == u"UNAUTHORIZED") {
         m_rejection.start(rejectionGrace, [this] {
-            Q_EMIT errorReported(u"DXLink rejected the quote token. Try Reconnect Stream from the Tastytrade menu."_s);
+            reportError(u"DXLink rejected the quote token. Try Reconnect Stream from the Tastytrade menu."_s);
         });
     }
 }
@@ -129,10 +129,21 @@ void TastytradeStreamer::setUnreadable(int channel, const std::optional<QString>
     m_unreadable.insert(channel, problem);
     if (problem) {
         m_log.write(u"⚠ channel "_s + QString::number(channel) + u" unreadable: "_s + *problem);
-        Q_EMIT errorReported(u"DXLink error: "_s + *problem);
+        reportError(u"DXLink error: "_s + *problem);
+        m_errorIsUnreadable = true;
+    } else if (m_errorIsUnreadable
+               && std::ranges::none_of(m_unreadable, [](const auto& each) { return each.has_value(); })) {
+        // The feed's word that mended it takes back the error it caused, and no other.
+        reportError({});
     }
     if (m_subscribed.contains(channel))
         reportSubscription(channel);
+}
+
+void TastytradeStreamer::reportError(const QString& error)
+{
+    m_errorIsUnreadable = false;
+    Q_EMIT errorReported(error);
 }
 
 void TastytradeStreamer::reportSubscription(int channel)

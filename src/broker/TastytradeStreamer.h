@@ -45,6 +45,7 @@ private:
     void subscribeCandle();
     /// Nothing for a problem that is already known.
     void setUnreadable(int channel, const std::optional<QString>& problem);
+    void reportError(const QString& error);
     void reportSubscription(int channel);
 
     Clock& m_clock;
@@ -58,6 +59,8 @@ private:
     QSet<int> m_subscribed;
     /// By channel, what was last said of it.
     QHash<int, std::optional<QString>> m_unreadable;
+    /// The last error reported is one of data that could not be read.
+    bool m_errorIsUnreadable = false;
     LiveQuote m_quote;
 };
 

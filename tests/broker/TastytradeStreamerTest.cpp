@@ -177,6 +177,8 @@ TEST_F(TastytradeStreamerTest, ANewFeedConfigLetsTheTicksBeReadAgain)
     receive(
         uR"({"type":"FEED_CONFIG","channel":3,"dataFormat":"COMPACT","eventFields":{"Quote":["eventType","bidPrice"]}})"_s);
     EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Subscribed to live ticks · AAPL"_s);
+    ASSERT_THAT(errors, testing::Not(testing::IsEmpty()));
+    EXPECT_EQ(errors.last(), QString());
     clock.advance(StandInDXLink::tickInterval);
     EXPECT_EQ(streamer.quote().bidPrice, 100.5);
 }
