@@ -23,6 +23,8 @@ LazyListView::LazyListView(LazyListOptions options)
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
     new FocusOverlay(*this);
+    if (m_options.clock)
+        new WindowPlace(*viewport(), [this](const QPoint& delta) { m_guard.moved(shownCards(), delta); });
 }
 
 QSize LazyListView::sizeHint() const

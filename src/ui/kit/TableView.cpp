@@ -130,6 +130,8 @@ TableView::TableView(const TableOptions& options, const QList<ColHead>& heads)
     viewport()->setAutoFillBackground(false);
     setSizePolicy(QSizePolicy::Expanding, options.maxRows > 0 ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     fitColumns();
+    if (options.clock)
+        new WindowPlace(*viewport(), [this](const QPoint& delta) { m_guard.moved(shownRows(), delta); });
 }
 
 TableView::~TableView()

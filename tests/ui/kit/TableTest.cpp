@@ -142,6 +142,29 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
     }
 }
 
+TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* banner = new Label(u"Prices are late"_s);
+    auto* table = new Table<qint64>({.name = u"Rows"_s, .clock = &clock}, std::identity(),
+                                    {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }}});
+    table->onSelect([&done](qint64 id) { done << u"select %1"_s.arg(id); });
+    table->setRows({1, 2, 3, 4, 5, 6});
+    Pane page(Column{banner, table});
+    banner->setVisible(false);
+    const Driver ui(page, {400, 300});
+    clock.advance(PressGuard::moment);
+
+    ui.pointAtCell("Rows", 3, "Id");
+    banner->setVisible(true);
+    ui.clickHere();
+    EXPECT_THAT(done, testing::IsEmpty());
+    clock.advance(PressGuard::moment);
+    ui.clickHere();
+    EXPECT_THAT(done, testing::SizeIs(1));
+}
+
 TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)
 {
     QList<QPointF> points;

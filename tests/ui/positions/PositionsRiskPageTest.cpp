@@ -256,6 +256,8 @@ TEST_F(PositionsPage, AViewOnlyDeviceRefusesEveryEditAndSaysSo)
         ui.clickCell("Open positions", 0, control);
         EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText)) << control;
         ui.click("Dismiss");
+        // The banner's going moved the rows.
+        clock.advance(PressGuard::moment);
     }
     EXPECT_EQ(book().positions(), before);
 }
