@@ -134,7 +134,9 @@ std::optional<QString> FeedReader::readEvents(int channel, const QJsonArray& dat
     if (!format.unknownName.isEmpty())
         return format.unreadable;
 
-    const auto refuse = [&format](const QString& eventType, const QString& why) {
+    bool refusedHere = false;
+    const auto refuse = [&format, &refusedHere](const QString& eventType, const QString& why) {
+        refusedHere = true;
         if (!format.unreadable) {
             format.unreadable = unreadableData(eventType, why);
             format.unreadableType = eventType;
@@ -167,6 +169,11 @@ std::optional<QString> FeedReader::readEvents(int channel, const QJsonArray& dat
                     event.insert(fields[field], values[start + field]);
                 event.insert(u"eventType", eventType);
                 events.append(event);
+            }
+            // Data of the type that could not be read decodes again: one broken frame leaves no lasting error.
+            if (!refusedHere && format.unreadable && format.unreadableType == eventType) {
+                format.unreadable.reset();
+                format.unreadableType.clear();
             }
         }
     }

@@ -25,8 +25,8 @@ struct Frame {
     QString message;
     /// Of a FEED_DATA: one object an event, whatever the format, with its type in "eventType".
     QList<QJsonObject> events;
-    /// Of a FEED_CONFIG or FEED_DATA: why data of its channel cannot be read, until a FEED_CONFIG mends it. The
-    /// events that could be read are there all the same.
+    /// Of a FEED_CONFIG or FEED_DATA: why data of its channel cannot be read, until a FEED_CONFIG mends it or data of
+    /// the type that could not be read decodes again. The events that could be read are there all the same.
     std::optional<QString> unreadable;
     /// The frame as it arrived.
     QString text;

@@ -183,6 +183,35 @@ TEST_F(TastytradeStreamerTest, ANewFeedConfigLetsTheTicksBeReadAgain)
     EXPECT_EQ(streamer.quote().bidPrice, 100.5);
 }
 
+TEST_F(TastytradeStreamerTest, OneBrokenFrameIsTakenBackOnceTheChannelsDataDecodesAgain)
+{
+    feed.setDataFormat(u"COMPACT"_s);
+    feed.setQuote({.symbol = u"AAPL"_s, .bid = 100.5});
+    open();
+    clock.advance(StandInDXLink::tickInterval);
+    ASSERT_EQ(statuses.filter(u"live ticks"_s).last(), u"Subscribed to live ticks · AAPL"_s);
+
+    // Three values where the feed named its Quote fields four at a time, or whatever it named.
+    receive(uR"({"type":"FEED_DATA","channel":3,"data":["Quote",["Quote","AAPL",1]]})"_s);
+    EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Cannot read live ticks · AAPL"_s);
+    ASSERT_THAT(errors, testing::Not(testing::IsEmpty()));
+    EXPECT_TRUE(errors.last().startsWith(u"DXLink error: The feed's Quote data cannot be read"_s))
+        << errors.last().toStdString();
+
+    feed.setQuote({.symbol = u"AAPL"_s, .bid = 100.75});
+    clock.advance(StandInDXLink::tickInterval);
+    EXPECT_EQ(streamer.quote().bidPrice, 100.75);
+    EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Subscribed to live ticks · AAPL"_s);
+    EXPECT_EQ(errors.last(), QString());
+
+    // Quote data that decodes takes back no error of another type's, in its own frame or a later one.
+    receive(uR"({"type":"FEED_DATA","channel":3,"data":["Quote",["Quote","AAPL",0,101,1,100.5,1],"Trade"]})"_s);
+    receive(uR"({"type":"FEED_DATA","channel":3,"data":["Quote",["Quote","AAPL",0,101,1,100.25,1]]})"_s);
+    EXPECT_EQ(streamer.quote().bidPrice, 100.25);
+    EXPECT_EQ(statuses.filter(u"live ticks"_s).last(), u"Cannot read live ticks · AAPL"_s);
+    EXPECT_EQ(errors.last(), u"DXLink error: The feed's Trade data cannot be read: no values follow its name"_s);
+}
+
 TEST_F(TastytradeStreamerTest, LogsWhatTheFeedSaysButNeitherItsDataNorItsKeepAlives)
 {
     open();
