@@ -30,7 +30,7 @@ TonedText PositionSale::preview(const PaperPosition& position, const QString& ty
     const auto price = parseNumber(typed);
     const double dollars = price ? gain(position, *price) : 0;
     if (!price || !std::isfinite(dollars))
-        return {Fmt::dash, Tone::positive};
+        return {Fmt::dash, Tone::text};
     const QString percent = position.cost() > 0 ? qformat("{:+.1f}%", dollars / position.cost() * 100) : Fmt::dash;
     return {qformat("{:+.2f} ({})", dollars, percent), dollars < 0 ? Tone::negative : Tone::positive};
 }

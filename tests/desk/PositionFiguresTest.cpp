@@ -100,7 +100,9 @@ TEST_F(PositionFigures, TheSalePreviewUsesTheAverageEntryAndRefusesWhatIsNoPrice
     position.addContracts(1, 1.4, {}, now);
     EXPECT_EQ(PositionSale::preview(position, u"1.50"_s), toned("+60.00 (+25.0%)", Tone::positive));
     EXPECT_EQ(PositionSale::preview(position, u"-1"_s).tone, Tone::negative);
-    EXPECT_EQ(PositionSale::preview(position, u"1,5"_s).text, u"—"_s);
+    // What is not a price has no figure, and so neither gain nor loss.
+    for (const char* typed : {"1,5", "abc", ""})
+        EXPECT_EQ(PositionSale::preview(position, QString::fromUtf8(typed)), toned("—", Tone::text)) << typed;
     EXPECT_EQ(PositionSale::preview(held(u"FREE"_s, 1, 0), u"1"_s).text, u"+100.00 (—)"_s);
 
     EXPECT_EQ(PositionSale::exitPrice(position, u"0"_s), 0);
