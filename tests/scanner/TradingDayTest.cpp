@@ -25,6 +25,9 @@ TEST_F(TradingDayTest, FromTheOpenThroughAHaltToARestart)
 {
     enableDiscord();
     broker.setKeepsRequests(false);
+    // A dozen tickers take the day through every step that the whole list does, at a fraction of the cost of each
+    // poll and scan.
+    settings.set(&ScannerSettings::Values::watchlist, ScannerSettings::defaultWatchlist().mid(0, 12));
     account.set(&PaperAccount::Values::startingBalance, 500'000);
     account.set(&PaperAccount::Values::autoPaperBuyEnabled, true);
     clock.setNow(newYorkTime("2025-11-18 09:00"));
