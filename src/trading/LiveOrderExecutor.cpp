@@ -44,29 +44,36 @@ struct LiveOrderExecutor::Placement {
 
 /// A buy or sale of one contract, under way for as long as it lives. A change in the contract's holding can be put
 /// down to it only while no other order of the contract has run beside it.
+///
+/// It holds the executor's record of activity weakly: when the executor goes while an order waits, the coroutine that
+/// holds this unwinds after the executor is gone, and this must then touch nothing.
 class LiveOrderExecutor::ContractWork
 {
 public:
-    ContractWork(LiveOrderExecutor& executor, QString symbol)
-        : m_executor(executor)
+    ContractWork(const LiveOrderExecutor& executor, QString symbol)
+        : m_activities(executor.m_activity)
         , m_symbol(std::move(symbol))
     {
-        ContractActivity& activity = m_executor.m_activity[m_symbol];
+        ContractActivity& activity = (*executor.m_activity)[m_symbol];
         m_shared = activity.working > 0;
         ++activity.working;
         m_number = ++activity.begun;
     }
     ~ContractWork()
     {
-        if (--m_executor.m_activity[m_symbol].working == 0)
-            m_executor.m_activity.remove(m_symbol);
+        if (const auto activities = m_activities.lock(); activities && --(*activities)[m_symbol].working == 0)
+            activities->remove(m_symbol);
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
 
-    bool alone() const { return !m_shared && m_executor.m_activity.value(m_symbol).begun == m_number; }
+    bool alone() const
+    {
+        const auto activities = m_activities.lock();
+        return activities && !m_shared && activities->value(m_symbol).begun == m_number;
+    }
 
 private:
-    LiveOrderExecutor& m_executor;
+    std::weak_ptr<QHash<QString, ContractActivity>> m_activities;
     QString m_symbol;
     bool m_shared = false;
     quint64 m_number = 0;

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace corvantine {
 
 class Notifications;
@@ -182,7 +184,8 @@ private:
         quint64 begun = 0;
     };
     /// By contract: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
-    QHash<QString, ContractActivity> m_activity;
+    /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
+    std::shared_ptr<QHash<QString, ContractActivity>> m_activity = std::make_shared<QHash<QString, ContractActivity>>();
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

@@ -58,6 +58,64 @@ TEST_F(WholeDeskTest, AnAlertBecomesALiveBuyAndItsExitALiveSale)
     EXPECT_EQ(world.broker.holding(contract.symbol), 0);
 }
 
+TEST_F(WholeDeskTest, QuittingWhileALiveOrderWaitsLeavesItWithTheBroker)
+{
+    using Fault = StandInServer::Fault;
+    using Plan = StandInBroker::OrderPlan;
+    struct Moment {
+        const char* name;
+        bool buys = true;
+        /// Each is an order sent by the time the desk quits.
+        QList<Plan> plans;
+        std::optional<Fault> fault;
+        /// From the start; both time-outs are 5 s.
+        Duration quitsAfter;
+    };
+    const Fault slowFirstRead{.target = u"/positions"_s, .delay = 1min};
+    const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 1min};
+    const Plan rests;
+    const Moment moments[] = {
+        {"a buy reads the holding", true, {}, slowFirstRead, 2s},
+        {"a buy waits for its fill", true, {rests}, {}, 3s},
+        {"a buy waits for its cancel", true, {{.cancelDelay = StandInOrderBook::never}}, {}, 8s},
+        {"a buy reads the holding again", true, {rests}, slowSecondRead, 10s},
+        {"a sale reads the holding", false, {}, slowFirstRead, 2s},
+        {"a sale waits at its limit", false, {rests}, {}, 3s},
+        {"a sale waits at market", false, {rests, rests}, {}, 12s},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        fillBook(0, 0);
+        LiveOrderExecutor& executor = stores().executor;
+        await(executor.refreshAccounts());
+        executor.set(&LiveOrderExecutor::Values::entryTimeoutSeconds, 5);
+        executor.set(&LiveOrderExecutor::Values::exitTimeoutSeconds, 5);
+        executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+        const OptionContract contract = world.nearTheMoney(u"AAPL"_s, SignalDirection::call);
+        // What an earlier moment offered stays offered at the broker, so each adds the 2 that it sells.
+        world.broker.setHolding(contract.symbol, world.broker.holding(contract.symbol) + 2);
+        world.broker.clearOrderPlans();
+        for (const Plan& plan : moment.plans)
+            world.broker.planNextOrder(plan);
+        if (moment.fault)
+            world.broker.script(*moment.fault);
+        const qsizetype before = world.broker.orders().size();
+
+        if (moment.buys)
+            spawn(executor.buy(contract.symbol, 1, contract.mid.value()));
+        else
+            executor.sell(StandInBroker::account, contract.symbol, 2, contract.bid, contract.mid.value(), u"Stop"_s);
+        clock.advance(moment.quitsAfter);
+        ASSERT_EQ(world.broker.orders().size() - before, moment.plans.size());
+
+        app.reset();
+        ManualClock::settle();
+        clock.advance(10min);
+        EXPECT_EQ(world.broker.orders().size() - before, moment.plans.size());
+        world.broker.clearScript();
+    }
+}
+
 TEST_F(WholeDeskTest, ASecondDeviceFollowsAndThenTakesOverTheTrading)
 {
     const QString email = u"trader@example.com"_s;

@@ -423,6 +423,66 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
     }
 }
 
+TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
+{
+    struct Case {
+        const char* name;
+        bool buys = true;
+        QList<Plan> plans;
+        std::optional<Fault> fault;
+        /// From the start; both time-outs are 5 s. Each plan is an order sent by then.
+        Duration goesAfter;
+    };
+    const Fault slowFirstRead{.target = u"/positions"_s, .delay = 1min};
+    const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 1min};
+    const Plan rests;
+    const Case cases[] = {
+        {"buy, reading the holding", true, {}, slowFirstRead, 2s},
+        {"buy, waiting for the fill", true, {rests}, {}, 3s},
+        {"buy, waiting for the cancel", true, {{.cancelDelay = StandInOrderBook::never}}, {}, 8s},
+        {"buy, reading the holding again", true, {rests}, slowSecondRead, 10s},
+        {"buy, reading the order again",
+         true,
+         {{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2}},
+         {},
+         6500ms},
+        {"sale, reading the holding", false, {}, slowFirstRead, 2s},
+        {"sale, waiting at the limit", false, {rests}, {}, 3s},
+        {"sale, reading the holding again", false, {rests}, slowSecondRead, 10s},
+        {"sale, waiting at market", false, {rests, rests}, {}, 12s},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        beginCase(10);
+        for (const Plan& plan : each.plans)
+            broker.planNextOrder(plan);
+        if (each.fault)
+            broker.script(*each.fault);
+
+        auto doomed = std::make_unique<LiveOrderExecutor>(api, storage, clock, gate, notifications);
+        doomed->set(&Values::entryTimeoutSeconds, 5);
+        doomed->set(&Values::exitTimeoutSeconds, 5);
+        doomed->set(&Values::mode, Mode::live);
+        std::optional<Task<LiveOrderExecutor::BuyOutcome>> bought;
+        if (each.buys)
+            bought = doomed->buy(call, 3, 1.5);
+        else
+            doomed->sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
+        clock.advance(each.goesAfter);
+        ASSERT_EQ(ordersSent(), each.plans.size());
+        const qsizetype posted = notifier.posted.size();
+
+        doomed.reset();
+        clock.advance(10min);
+        if (bought) {
+            ASSERT_TRUE(bought->isReady());
+            EXPECT_THROW(bought->operator co_await().await_resume(), Cancelled);
+        }
+        EXPECT_EQ(ordersSent(), each.plans.size());
+        EXPECT_EQ(notifier.posted.size(), posted);
+    }
+}
+
 TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAsked)
 {
     QRandomGenerator random(20251117);
