@@ -42,39 +42,39 @@ struct LiveOrderExecutor::Placement {
     PlacedOrder placed() const { return {.account = account, .id = *submission.orderId, .quantity = leg.quantity}; }
 };
 
-/// A buy or sale of one contract, under way for as long as it lives. A change in the contract's holding can be put
-/// down to it only while no other order of the contract has run beside it.
+/// A buy or sale of one contract in one account, under way for as long as it lives. A change in that holding can be
+/// put down to it only while no other order of the contract in the account has run beside it.
 ///
 /// It holds the executor's record of activity weakly: when the executor goes while an order waits, the coroutine that
 /// holds this unwinds after the executor is gone, and this must then touch nothing.
 class LiveOrderExecutor::ContractWork
 {
 public:
-    ContractWork(const LiveOrderExecutor& executor, QString symbol)
+    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol)
         : m_activities(executor.m_activity)
-        , m_symbol(std::move(symbol))
+        , m_holding(std::move(account), std::move(symbol))
     {
-        ContractActivity& activity = (*executor.m_activity)[m_symbol];
+        ContractActivity& activity = (*executor.m_activity)[m_holding];
         m_shared = activity.working > 0;
         ++activity.working;
         m_number = ++activity.begun;
     }
     ~ContractWork()
     {
-        if (const auto activities = m_activities.lock(); activities && --(*activities)[m_symbol].working == 0)
-            activities->remove(m_symbol);
+        if (const auto activities = m_activities.lock(); activities && --(*activities)[m_holding].working == 0)
+            activities->remove(m_holding);
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
 
     bool alone() const
     {
         const auto activities = m_activities.lock();
-        return activities && !m_shared && activities->value(m_symbol).begun == m_number;
+        return activities && !m_shared && activities->value(m_holding).begun == m_number;
     }
 
 private:
-    std::weak_ptr<QHash<QString, ContractActivity>> m_activities;
-    QString m_symbol;
+    std::weak_ptr<QHash<Holding, ContractActivity>> m_activities;
+    Holding m_holding;
     bool m_shared = false;
     quint64 m_number = 0;
 };
@@ -197,7 +197,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account,
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
-    const ContractWork work(*this, leg.symbol);
+    const ContractWork work(*this, account, leg.symbol);
     const std::optional<qint64> heldBefore = co_await readHolding(account, leg.symbol);
     // The read takes time, and the lease may lapse meanwhile: no order goes out after that.
     if (!m_gate.allowsTrading())
@@ -314,7 +314,9 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         co_return;
     }
 
-    const ContractWork work(*this, sale.symbol);
+    // Sales of a contract never overlap, so only a buy can run beside this one: it must know that it cannot take the
+    // holding's word.
+    const ContractWork work(*this, sale.account, sale.symbol);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -323,12 +325,12 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         co_return;
     }
     if (std::min(held, sale.quantity) > 0)
-        co_await sellHeld(sale, held, work);
+        co_await sellHeld(sale, held);
     else
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
 }
 
-Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWork& work)
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
 {
     const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
@@ -336,7 +338,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWor
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
-        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0, work);
+        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0);
     if (!atLimit)
         co_return;
 
@@ -349,7 +351,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWor
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)
-            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold, work);
+            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold);
         if (!atMarket)
             co_return;
         sold += std::min(atMarket->filled, leg.quantity);
@@ -360,12 +362,12 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWor
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
                                                                      OrderResult result, qint64 heldBefore,
-                                                                     qint64 soldBefore, const ContractWork& work)
+                                                                     qint64 soldBefore)
 {
-    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands. So it does when
-    // a buy of the contract moved the holding too.
+    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands. A buy beside the
+    // sale can only raise the holding, so what left it was still sold, and the check cannot hold a stop up by mistake.
     std::optional<qint64> gone;
-    if (const auto held = co_await readHolding(sale.account, sale.symbol); held && work.alone())
+    if (const auto held = co_await readHolding(sale.account, sale.symbol))
         gone = std::min(heldBefore - *held, order.quantity);
     result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
     if (result.filled >= gone.value_or(0))

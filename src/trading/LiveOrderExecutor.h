@@ -135,7 +135,8 @@ private:
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
     Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
     /// Checks a buy that ended short against what the account gained since it held `heldBefore`. Where it gained
-    /// more than the fills say, or another order of the contract ran beside it, the result carries the doubt.
+    /// more than the fills say, or another order of the contract in the account ran beside it, the result carries the
+    /// doubt.
     Task<OrderResult> confirmBuyShortfall(Placement order, OrderResult result, std::optional<qint64> heldBefore,
                                           const ContractWork& work);
     BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
@@ -143,12 +144,12 @@ private:
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
-    Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
+    Task<> sellHeld(LiveSale sale, qint64 held);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
     /// is sold twice or sold unseen. Nothing when the two cannot be squared, which has then been reported with the
     /// `soldBefore` of earlier orders of the sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
-                                                      qint64 heldBefore, qint64 soldBefore, const ContractWork& work);
+                                                      qint64 heldBefore, qint64 soldBefore);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.
@@ -183,9 +184,11 @@ private:
         /// Orders of the contract begun since none was working.
         quint64 begun = 0;
     };
-    /// By contract: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
+    /// An account and a contract symbol.
+    using Holding = std::pair<QString, QString>;
+    /// By holding: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
-    std::shared_ptr<QHash<QString, ContractActivity>> m_activity = std::make_shared<QHash<QString, ContractActivity>>();
+    std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

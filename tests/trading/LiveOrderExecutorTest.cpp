@@ -48,11 +48,14 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
 
     void startSale(qint64 quantity) { executor.sell(StandInBroker::account, call, quantity, 1.23, 1.5, u"Stop"_s); }
     /// Runs a sale to its log entry.
-    LiveOrderExecutor::LogEntry sell(qint64 quantity)
+    LiveOrderExecutor::LogEntry sell(qint64 quantity, const std::function<void()>& meanwhile = {})
     {
         executor.clearLog();
         startSale(quantity);
-        EXPECT_TRUE(clock.advanceUntil([this] { return !executor.log().isEmpty(); }, 30min));
+        if (meanwhile)
+            meanwhile();
+        EXPECT_TRUE(clock.advanceUntil(
+            [this] { return !executor.log().isEmpty() && executor.log().first().side == u"SELL"; }, 30min));
         return executor.log().value(0);
     }
 
@@ -227,6 +230,19 @@ TEST_F(LiveOrderExecutorTest, ABuyBesideASaleOfItsContractCannotTakeTheHoldingsW
                               "another order of the contract ran beside it"_s);
     EXPECT_TRUE(alertedUnknown());
     EXPECT_EQ(holdingOnceAllHasFilled(), 2);
+
+    // A sale of the contract in another account moves another holding, so this one still speaks for the buy.
+    const QString otherAccount = u"5WT00002"_s;
+    beginCase(0);
+    broker.setAccounts({{StandInBroker::account}, {otherAccount}});
+    broker.setHolding(call, 2, otherAccount);
+    broker.planNextOrder({.fills = {{.after = 3s}}});
+    executor.sell(otherAccount, call, 2, 1.23, 1.5, u"Stop"_s);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    broker.planNextOrder({.attachDelay = 2s, .fillOnCancel = 2});
+    const auto apart = buy(3, 1.5);
+    EXPECT_EQ(std::tie(apart.kind, apart.quantity, apart.uncertain), std::tuple(Kind::filled, 2, false));
+    EXPECT_FALSE(alertedUnknown());
 }
 
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
@@ -346,6 +362,8 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         /// Of an order for 3: what must be seen to have filled.
         qint64 filled = 0;
         bool unknown = false;
+        /// A buy of 1 in the same account fills while the sale's limit order waits. Only the sale is tried.
+        bool buyBesideTheSale = false;
     };
     const Plan fillsSoon{.fills = {{.after = 5s}}};
     const Plan fillsOne{.fills = {{2s, 1}}};
@@ -393,6 +411,13 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         {"cancel never ends", {.cancelDelay = StandInOrderBook::never}, {}, 0, true},
         {"polls stop after a fill", fillsOne, failing("GET", 500, always, 4), 1, true},
         {"polls never work", fillsOne, failing("GET", 500, always), 0, true},
+        {"partial fill, a buy beside", fillsOne, {}, 1, false, true},
+        {"fill during the cancel never attached, a buy beside",
+         {.attachDelay = StandInOrderBook::never, .fillOnCancel = 2},
+         {},
+         0,
+         true,
+         true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -403,23 +428,32 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
                 broker.script(*each.fault);
         };
 
-        begin(0);
-        const auto bought = buy(3, 1.5);
-        EXPECT_EQ(bought.quantity, each.filled);
-        EXPECT_EQ(bought.uncertain, each.unknown);
-        EXPECT_EQ(alertedUnknown(), each.unknown);
-        EXPECT_EQ(ordersSent(), 1);
-        const bool wasFollowed = !broker.requests("GET", orders).isEmpty();
-        // An order that the broker did not end itself was cancelled before its end was called unknown.
-        EXPECT_TRUE(!each.unknown || !wasFollowed || each.plan.endsAs || !broker.requests("DELETE").isEmpty());
-        EXPECT_TRUE(each.unknown || holdingOnceAllHasFilled() == each.filled);
+        if (!each.buyBesideTheSale) {
+            begin(0);
+            const auto bought = buy(3, 1.5);
+            EXPECT_EQ(bought.quantity, each.filled);
+            EXPECT_EQ(bought.uncertain, each.unknown);
+            EXPECT_EQ(alertedUnknown(), each.unknown);
+            EXPECT_EQ(ordersSent(), 1);
+            const bool wasFollowed = !broker.requests("GET", orders).isEmpty();
+            // An order that the broker did not end itself was cancelled before its end was called unknown.
+            EXPECT_TRUE(!each.unknown || !wasFollowed || each.plan.endsAs || !broker.requests("DELETE").isEmpty());
+            EXPECT_TRUE(each.unknown || holdingOnceAllHasFilled() == each.filled);
+        }
 
         // The account holds more than is to be sold, so the broker would not stop a sale of too many.
         begin(10);
-        EXPECT_EQ(sell(3).ok, !each.unknown);
+        const qint64 boughtBeside = each.buyBesideTheSale ? 1 : 0;
+        const auto buyBeside = [this] {
+            ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+            broker.planNextOrder({.fills = {{}}});
+            spawn(executor.buy(call, 1, 1.5));
+        };
+        EXPECT_EQ(sell(3, each.buyBesideTheSale ? buyBeside : std::function<void()>()).ok, !each.unknown);
         EXPECT_EQ(alertedUnknown(), each.unknown);
-        EXPECT_EQ(ordersSent(), each.unknown || each.filled == 3 ? 1 : 2);
-        EXPECT_TRUE(each.unknown ? holdingOnceAllHasFilled() >= 7 : holdingOnceAllHasFilled() == 7);
+        EXPECT_EQ(ordersSent(), (each.unknown || each.filled == 3 ? 1 : 2) + boughtBeside);
+        const qint64 held = holdingOnceAllHasFilled() - boughtBeside;
+        EXPECT_TRUE(each.unknown ? held >= 7 : held == 7);
     }
 }
 
