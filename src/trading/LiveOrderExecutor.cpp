@@ -247,7 +247,9 @@ Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderR
     std::optional<qint64> gained;
     if (heldAfter)
         gained = std::clamp(*heldAfter - *heldBefore, qint64(0), placed.quantity);
-    result = co_await waitForLateFills(m_api, m_clock, placed, result, gained.value_or(placed.quantity));
+    // The broker's positions can answer a moment behind its orders, so the holding may add doubt but never spares
+    // the order its reading again.
+    result = co_await waitForLateFills(m_api, m_clock, placed, result, placed.quantity);
     if (result.filled < gained.value_or(0)) {
         result.doubt = qformat("order {} reads {} with {} filled, but the account holds {}, up from {}", placed.id,
                                result.status, result.filled, *heldAfter, *heldBefore);
@@ -369,7 +371,8 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
     std::optional<qint64> gone;
     if (const auto held = co_await readHolding(sale.account, sale.symbol))
         gone = std::min(heldBefore - *held, order.quantity);
-    result = co_await waitForLateFills(m_api, m_clock, order, result, gone.value_or(order.quantity));
+    // Nor does a holding that lags behind the order spare it its reading again.
+    result = co_await waitForLateFills(m_api, m_clock, order, result, order.quantity);
     if (result.filled >= gone.value_or(0))
         co_return result;
     reportUnknownSale(sale, soldBefore + result.filled,

@@ -179,7 +179,7 @@ TEST_F(LiveOrderExecutorTest, ABuyReportsHowItEnded)
     broker.planNextOrder({});
     const Duration start = clock.uptime();
     EXPECT_EQ(buy(3, 1.5).message, u"No fill within 60s at $1.50 — cancelled, not chasing"_s);
-    EXPECT_EQ(clock.uptime() - start, 60750ms);
+    EXPECT_EQ(clock.uptime() - start, 62750ms);
 
     broker.planNextOrder({.endsAs = u"Rejected"_s, .endsAfter = 2s});
     EXPECT_EQ(buy(3, 1.5).message, u"No fill at $1.50 · order 1003 · Rejected"_s);
@@ -364,6 +364,9 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         bool unknown = false;
         /// A buy of 1 in the same account fills while the sale's limit order waits. Only the sale is tried.
         bool buyBesideTheSale = false;
+        /// The positions answer a step behind the orders: every read after the first shows the holding before the
+        /// order.
+        bool positionsLag = false;
     };
     const Plan fillsSoon{.fills = {{.after = 5s}}};
     const Plan fillsOne{.fills = {{2s, 1}}};
@@ -418,6 +421,13 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
          0,
          true,
          true},
+        {"fill attached after the cancel, positions a step behind",
+         {.attachDelay = 1s, .fillOnCancel = 2},
+         {},
+         2,
+         false,
+         false,
+         true},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -426,6 +436,15 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
             broker.planNextOrder(each.plan);
             if (each.fault)
                 broker.script(*each.fault);
+            if (each.positionsLag) {
+                const QJsonObject position{
+                    {u"symbol"_s, call}, {u"quantity"_s, held}, {u"quantity-direction"_s, u"Long"_s}};
+                broker.script({.method = "GET",
+                               .target = u"/positions"_s,
+                               .skip = 1,
+                               .times = always,
+                               .reply = Reply::json({{u"data"_s, QJsonObject{{u"items"_s, QJsonArray{position}}}}})});
+            }
         };
 
         if (!each.buyBesideTheSale) {
