@@ -102,7 +102,8 @@ void PaperPosition::close(double price, const QString& reason, const QDateTime& 
 {
     status = Status::closed;
     exitPrice = price;
-    exitedAt = now;
+    // A clock that was set back, here or on the device that bought, must not make the sale precede the buy.
+    exitedAt = std::max(now, createdAt);
     closeReason = reason;
 }
 

@@ -27,7 +27,8 @@ PartialSale PartialSale::split(const PaperPosition& position, qint64 quantity, d
                  .score = position.score,
                  .status = PaperPosition::Status::closed,
                  .exitPrice = price,
-                 .exitedAt = now,
+                 // As in a full sale, never before the buy.
+                 .exitedAt = std::max(now, position.createdAt),
                  .notes = notesPrefix + shortId(position),
                  .autoManageEnabled = false,
                  .trailingStopEnabled = false,

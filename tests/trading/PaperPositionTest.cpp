@@ -1,6 +1,7 @@
 #include "support/TradingRig.h"
 #include "trading/Expiry.h"
 #include "trading/MoonshotSizing.h"
+#include "trading/Sale.h"
 
 namespace corvantine {
 namespace {
@@ -44,6 +45,21 @@ TEST(PaperPosition, AnOverrideWinsOverThePreset)
     EXPECT_DOUBLE_EQ(*position.trailingStopLevel(), 1.40);
 
     EXPECT_EQ((PaperPosition{.manageStrategyRaw = u"runner"_s}).thresholds(), presetOf(ManageStrategy::shortDTE));
+}
+
+TEST(PaperPosition, ASaleIsNeverStampedBeforeItsBuy)
+{
+    const QDateTime bought = newYorkTime("2025-11-17 11:18");
+    const PaperPosition position = TradingRig::spyCall(4, 1.00).toPosition(bought);
+    // A clock set back, as when a desk starts again on a home that a later clock wrote.
+    for (const QDateTime& now : {newYorkTime("2025-11-17 10:30"), bought, newYorkTime("2025-11-17 11:20")}) {
+        const QDateTime expected = std::max(now, bought);
+        PaperPosition closed = position;
+        closed.close(0.80, u"Stop loss"_s, now);
+        EXPECT_EQ(closed.exitedAt, expected) << Dates::isoText(now);
+        EXPECT_EQ(PartialSale::split(position, 2, 1.25, now, u"TP1 partial of "_s).sold.exitedAt, expected)
+            << Dates::isoText(now);
+    }
 }
 
 TEST(Expiry, CountsWholeDaysAndCutsOffAtAQuarterToFour)
