@@ -2,7 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Text.h"
-#include "demo/Seeding.h"
+#include "demo/SandboxHome.h"
 #include "desk/Fmt.h"
 #include "market/MarketStatus.h"
 #include "program/ScreenTour.h"
@@ -13,7 +13,6 @@
 namespace corvantine {
 namespace {
 
-constexpr qsizetype seededOpenPositions = 4;
 constexpr Duration llmLinePause = 40ms;
 
 } // namespace
@@ -45,15 +44,10 @@ Environment Sandbox::prepareHome()
     m_seeded = !QFileInfo::exists(supportFolder);
     if (const Outcome claimed = m_instance.claim(supportFolder); !claimed)
         throw Error(claimed.error());
-
-    if (m_seeded) {
-        // Another broker would not know the simulated market's contracts.
-        const bool withOpenPositions = m_options.history > 0 && !m_options.broker;
-        Seeding::brokerCredentials(home);
-        Seeding::discord(home, m_world);
-        Seeding::autoTrading(home);
-        Seeding::book(home, m_world, m_options.history, withOpenPositions ? seededOpenPositions : 0);
-    }
+    if (m_seeded)
+        SandboxHome::seed(home, m_world, m_options);
+    else
+        SandboxHome::pointAtStandIns(home, m_world);
 
     m_world.keepNoRecords();
     m_world.keepAccountsIn(home);

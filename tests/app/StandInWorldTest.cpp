@@ -1,6 +1,7 @@
 #include "demo/StandInWorld.h"
 
 #include "app/CorvantineApp.h"
+#include "demo/SandboxHome.h"
 #include "support/Rig.h"
 
 namespace corvantine {
@@ -34,6 +35,27 @@ TEST_F(StandInWorldTest, ADeskStartedAgainOnItsHomeStaysSignedInToSync)
     EXPECT_EQ(app->stores().sync.lastError(), std::nullopt);
     EXPECT_EQ(app->stores().sync.phase(), SyncManager::Phase::active);
     EXPECT_TRUE(app->stores().gate.allowsTrading());
+}
+
+TEST_F(StandInWorldTest, AUsedSandboxHomeIsPointedAtTheNewStandInsAndKeepsTheTradersOwnAddresses)
+{
+    StandInWorld world(clock);
+    const QString oldStandIn = u"http://127.0.0.1:9/api/webhooks/400000000000000001/stand-in-webhook-token"_s;
+    for (const auto& [stored, expected] :
+         std::initializer_list<std::pair<std::optional<QString>, std::optional<QString>>>{
+             {oldStandIn, world.discord.webhookUrl()},
+             {world.discord.webhookUrl(), world.discord.webhookUrl()},
+             {u"http://127.0.0.1:9/api/webhooks/1/my-own"_s, u"http://127.0.0.1:9/api/webhooks/1/my-own"_s},
+             {u"https://discord.com/api/webhooks/400000000000000001/stand-in-webhook-token"_s,
+              u"https://discord.com/api/webhooks/400000000000000001/stand-in-webhook-token"_s},
+             {std::nullopt, std::nullopt},
+         }) {
+        ASSERT_TRUE(keychain.set(Keychain::discordWebhookKey, stored));
+        ASSERT_TRUE(keychain.set(Keychain::discordUserTokenKey, StandInDiscord::userToken));
+        SandboxHome::pointAtStandIns(home.path(), world);
+        EXPECT_EQ(Keychain(storage).get(Keychain::discordWebhookKey), expected) << stored.value_or(u"none"_s);
+        EXPECT_EQ(Keychain(storage).get(Keychain::discordUserTokenKey), StandInDiscord::userToken);
+    }
 }
 
 } // namespace
