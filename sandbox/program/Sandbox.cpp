@@ -63,13 +63,13 @@ Environment Sandbox::prepareHome()
 Task<> Sandbox::launch()
 {
     co_await m_app.launch();
-    if (!m_seeded)
-        co_return;
-    // A newcomer should not have to wait for the first scans. The scanner's would buy, and its timer buys only while
-    // the market is open.
-    if (MarketStatus::current(m_clock.now()).session == MarketStatus::Session::regular)
-        m_app.stores().engine.run();
-    m_app.stores().generator.run();
+    if (m_seeded) {
+        // A newcomer should not have to wait for the first scans. The scanner's would buy, and its timer buys only
+        // while the market is open.
+        if (MarketStatus::current(m_clock.now()).session == MarketStatus::Session::regular)
+            m_app.stores().engine.run();
+        m_app.stores().generator.run();
+    }
     co_await m_alerts.run();
 }
 
