@@ -110,7 +110,8 @@ QString SandboxOptions::helpText()
     return uR"(Usage: corvantine-sandbox [options]
 The whole desk over a simulated market. Nothing leaves this machine.
 
-  --home DIR         the home folder (default: a temporary one); one that was used before is not seeded
+  --home DIR         the home folder (default: a temporary one); one that was used before is not seeded,
+                     and its clock goes on after the newest of its records
   --broker URL       use this broker, on loopback only, in place of the simulated one
   --now ISO          start the clock at this instant
   --history N        seed N closed trades

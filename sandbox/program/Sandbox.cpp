@@ -19,7 +19,7 @@ constexpr Duration llmLinePause = 40ms;
 
 Sandbox::Sandbox(SandboxOptions options)
     : m_options(std::move(options))
-    , m_clock(m_options.now.value_or(duringMarketHours(SystemClock().now())))
+    , m_clock(SandboxHome::clockStart(m_options, SystemClock().now()))
     , m_world(m_clock, llmLinePause)
     , m_alerts(m_world)
     , m_app(prepareHome())

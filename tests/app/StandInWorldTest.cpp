@@ -1,8 +1,13 @@
 #include "demo/StandInWorld.h"
 
+#include "alerts/DiscordWebhook.h"
 #include "app/CorvantineApp.h"
+#include "demo/AlertFeed.h"
 #include "demo/SandboxHome.h"
+#include "desk/MonitorText.h"
+#include "discord/DiscordMonitor.h"
 #include "support/Rig.h"
+#include "trading/PaperPositions.h"
 
 namespace corvantine {
 namespace {
@@ -55,6 +60,58 @@ TEST_F(StandInWorldTest, AUsedSandboxHomeIsPointedAtTheNewStandInsAndKeepsTheTra
         SandboxHome::pointAtStandIns(home.path(), world);
         EXPECT_EQ(Keychain(storage).get(Keychain::discordWebhookKey), expected) << stored.value_or(u"none"_s);
         EXPECT_EQ(Keychain(storage).get(Keychain::discordUserTokenKey), StandInDiscord::userToken);
+    }
+}
+
+TEST_F(StandInWorldTest, ASandboxStartedAgainOnItsHomeGoesOnWhereItStopped)
+{
+    // The machine's day is over, so that every launch would begin at the same mid-morning.
+    const QDateTime machineNow = newYorkTime("2025-11-17 18:00");
+    const SandboxOptions options{.home = home.path(), .history = 30};
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::optional<QDateTime> newest = SandboxHome::newestRecord(home.path());
+        ASSERT_EQ(newest.has_value(), run > 1);
+        clock.setNow(SandboxHome::clockStart(options, machineNow));
+        if (newest)
+            EXPECT_GT(clock.now(), *newest);
+
+        StandInWorld world(clock);
+        if (newest)
+            SandboxHome::pointAtStandIns(home.path(), world);
+        else
+            SandboxHome::seed(home.path(), world, options);
+        const auto app = launch(world);
+        const Stores& stores = app->stores();
+        // What the home holds reads as past, and the new records follow the old ones.
+        const auto expectTimeRunsOn = [&] {
+            for (const DetectedSignal& alert : stores.monitor.detected())
+                EXPECT_FALSE(MonitorText::relativeTime(alert.timestamp, clock.now()).startsWith(u'-'));
+            for (const PaperPosition& position : stores.positions.positions()) {
+                EXPECT_LE(position.createdAt, clock.now());
+                EXPECT_LE(position.createdAt, position.exitedAt.value_or(position.createdAt));
+                EXPECT_LE(position.exitedAt.value_or(position.createdAt), clock.now());
+            }
+            const QList<AutoTradeLogEntry>& log = stores.positions.autoLog();
+            EXPECT_TRUE(std::ranges::is_sorted(log, std::greater(), &AutoTradeLogEntry::timestamp));
+            EXPECT_TRUE(log.isEmpty() || log.first().timestamp <= clock.now());
+        };
+        expectTimeRunsOn();
+        AlertFeed alerts(world);
+        spawn(alerts.run());
+        clock.advance(3min);
+        EXPECT_GE(stores.monitor.messagesParsed(), 3);
+        EXPECT_FALSE(stores.positions.autoLog().isEmpty());
+        expectTimeRunsOn();
+
+        stores.discord.sendTest();
+        EXPECT_TRUE(clock.advanceUntil(
+            [&] {
+                return std::ranges::any_of(world.discord.webhookPosts(), [](const StandInDiscord::Embed& post) {
+                    return post.title == u"Corvantine test";
+                });
+            },
+            10s));
     }
 }
 
