@@ -2,6 +2,7 @@
 
 #include "ui/kit/Button.h"
 #include "ui/kit/Label.h"
+#include "ui/kit/PressGuard.h"
 #include "ui/kit/Sheet.h"
 #include "ui/kit/Texts.h"
 
@@ -204,6 +205,14 @@ void Driver::clickHere() const
 {
     settle();
     QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, m_pointer);
+    settle();
+}
+
+void Driver::nudge() const
+{
+    settle();
+    for (const QPoint& step : {m_pointer + QPoint(PressGuard::tremor + 2, 0), m_pointer})
+        QTest::mouseMove(m_window.windowHandle(), step);
     settle();
 }
 

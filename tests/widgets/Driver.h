@@ -73,6 +73,8 @@ public:
     void pointAtCell(const Text& table, int row, const Text& controlOrColumn) const;
     /// Clicks where the pointer is, on whatever lies there now.
     void clickHere() const;
+    /// Moves the pointer a few points away and back, as a hand does that aims again.
+    void nudge() const;
     QString cellText(const Text& table, int row, const Text& column) const;
     /// Answers the open save dialog, and returns the file name that it proposed.
     QString saveAs(const QString& path) const;

@@ -5,6 +5,7 @@
 #include "ui/kit/RowKey.h"
 
 #include <QAbstractScrollArea>
+#include <QKeyEvent>
 #include <QList>
 
 #include <functional>
@@ -45,6 +46,7 @@ protected:
     virtual void fillCard(QWidget& card, qsizetype index) const = 0;
     void setKeys(QList<RowKey> keys);
 
+    bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -65,6 +67,11 @@ private:
     QList<PressGuard::Place> shownCards() const;
     /// Scrolls a part of a card that the keyboard has reached into view.
     void scrollToShow(const QWidget& part);
+    QWidget* cardOf(QWidget& part) const;
+    void tellRefused(QWidget& part) const;
+    /// Takes Tab from the last control of the last card built on to the next card, building it, and Shift-Tab from the
+    /// first back; returns whether it did.
+    bool tabOnward(QWidget& part, const QKeyEvent& event);
     /// Whether a press on this part of a card comes too soon after the card moved there.
     bool refuses(QWidget& part, const QPointF& position) const;
 

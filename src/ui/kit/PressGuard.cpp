@@ -1,8 +1,17 @@
 #include "ui/kit/PressGuard.h"
 
+#include "ui/kit/Paint.h"
+#include "ui/kit/Texts.h"
+
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
+
+#include <climits>
 
 namespace corvantine {
 
@@ -22,19 +31,235 @@ bool isScrolled(const QWidget& widget)
     return area && area->viewport() == parent;
 }
 
+/// The one place of a panel that shows one item: all of it.
+const QRect everywhere(QPoint(INT_MIN / 2, INT_MIN / 2), QSize(INT_MAX, INT_MAX));
+
+bool isPressKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
+}
+
+/// The mark of a refused press: a ring around the item and the note beside it. It floats over the window, so it moves
+/// nothing, and lets every press through.
+class RefusalMark : public QWidget, public TextSource
+{
+public:
+    explicit RefusalMark(QWidget& window)
+        : QWidget(&window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void mark(QWidget& over, const QRect& rect)
+    {
+        m_over = &over;
+        const QWidget& window = *parentWidget();
+        const QRect item(over.mapTo(&window, rect.topLeft()), rect.size());
+        const QSize note(Paint::width(PressGuard::refusalText(), font()) + 2 * notePadding, noteHeight);
+        // Below the item where the window has room, else above it; never outside the window.
+        int top = item.bottom() + 1 + gap;
+        if (top + note.height() > window.height())
+            top = item.top() - gap - note.height();
+        const int left = std::clamp(item.left(), 0, std::max(window.width() - note.width(), 0));
+        m_note = QRect(QPoint(left, std::max(top, 0)), note);
+        const QRect ring = item.adjusted(-1, -1, 1, 1) & window.rect();
+        const QRect area = (ring | m_note) & window.rect();
+        setGeometry(area);
+        m_ring = ring.translated(-area.topLeft());
+        m_note.translate(-area.topLeft());
+        show();
+        raise();
+        update();
+    }
+
+    QStringList texts() const override { return {PressGuard::refusalText()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Paint::box(painter, m_ring, 7, Theme::clear, Theme::warning);
+        Paint::box(painter, m_note, 6, Theme::raised, Theme::warning);
+        Paint::text(painter, m_note.adjusted(notePadding, 0, -notePadding, 0), PressGuard::refusalText(), font(),
+                    Theme::text);
+    }
+
+private:
+    static constexpr int notePadding = 8;
+    static constexpr int noteHeight = 22;
+    static constexpr int gap = 3;
+    static constexpr TextStyle font() { return Font::caption.medium(); }
+
+    QPointer<QWidget> m_over;
+    QRect m_ring;
+    QRect m_note;
+};
+
+QPointer<RefusalMark>& shownMark()
+{
+    static QPointer<RefusalMark> mark;
+    return mark;
+}
+
+void hideMark()
+{
+    if (RefusalMark* mark = shownMark())
+        mark->hide();
+}
+
+/// Counts the pointer's moves in every window, and takes a refusal's mark away when the trader goes on.
+class PointerWatch : public QObject
+{
+public:
+    static quint64 moves()
+    {
+        static PointerWatch* watch = new PointerWatch;
+        return watch->m_moves;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            // Each move reaches the window first, and then maybe a widget.
+            if (watched->isWindowType()) {
+                const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
+                    m_anchor = point;
+                    ++m_moves;
+                    hideMark();
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+            if (watched->isWindowType())
+                hideMark();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    PointerWatch()
+        : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    quint64 m_moves = 0;
+    std::optional<QPoint> m_anchor;
+};
+
 } // namespace
+
+/// Watches one control of a panel that shows one item at a time.
+class PressGuard::Protector : public QObject
+{
+public:
+    Protector(PressGuard& guard, QWidget& control)
+        : QObject(&control)
+        , m_guard(guard)
+        , m_control(control)
+    {
+        control.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_refusedPress = m_guard.refuses(QPoint(), m_guard.m_shown);
+            if (m_refusedPress) {
+                tell(m_control, m_control.rect());
+                return true;
+            }
+            m_pressedOn = m_guard.m_shown;
+            m_guard.keyedAt(m_guard.m_shown, true);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (std::exchange(m_refusedPress, false))
+                return true;
+            // Another item came while the button was held down.
+            if (m_pressedOn != m_guard.m_shown) {
+                if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
+                    button->setDown(false);
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+            if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+                m_guard.keyedAt(m_guard.m_shown, true);
+            break;
+        case QEvent::KeyPress:
+            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_guard.refusesKey()) {
+                m_refusedKey = true;
+                tell(m_control, m_control.rect());
+                return true;
+            }
+            break;
+        case QEvent::KeyRelease:
+            // Space works a button as it is let go.
+            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_refusedKey) {
+                m_refusedKey = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+                return true;
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    PressGuard& m_guard;
+    QWidget& m_control;
+    bool m_refusedPress = false;
+    bool m_refusedKey = false;
+    std::optional<RowKey> m_pressedOn;
+};
+
+QString PressGuard::refusalText()
+{
+    return u"Just arrived: check it, then aim again"_s;
+}
 
 PressGuard::PressGuard(const Clock* clock)
     : m_clock(clock)
-{}
+{
+    if (m_clock)
+        PointerWatch::moves();
+}
+
+PressGuard::~PressGuard()
+{
+    for (const QPointer<QObject>& protector : std::as_const(m_protectors))
+        delete protector.get();
+}
+
+Duration PressGuard::now() const
+{
+    return m_clock->awakeTime();
+}
 
 void PressGuard::changed(const QList<Place>& before, const QList<Place>& after)
 {
     if (!m_clock || before == after)
         return;
-    const Duration now = m_clock->awakeTime();
+    const Duration now = this->now();
     m_recent.removeIf([now](const Layout& layout) { return now - layout.until >= moment; });
     m_recent.append({now, before});
+    if (!m_aimed || m_aimedAtMove != PointerWatch::moves()) {
+        m_aimed = before;
+        m_aimedAtMove = PointerWatch::moves();
+    }
 }
 
 void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
@@ -44,6 +269,10 @@ void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
     // What lay at a point of the window now lies, in the list's own terms, `delta` higher up.
     for (Layout& layout : m_recent) {
         for (Place& place : layout.places)
+            place.rect.translate(-delta);
+    }
+    if (m_aimed) {
+        for (Place& place : *m_aimed)
             place.rect.translate(-delta);
     }
     QList<Place> before = shown;
@@ -56,10 +285,62 @@ bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key) 
 {
     if (!m_clock)
         return false;
-    const Duration now = m_clock->awakeTime();
+    if (m_aimed && m_aimedAtMove == PointerWatch::moves() && occupantAt(*m_aimed, point) != key)
+        return true;
+    const Duration now = this->now();
     return std::ranges::any_of(m_recent, [&](const Layout& layout) {
         return now - layout.until < moment && occupantAt(layout.places, point) != key;
     });
+}
+
+void PressGuard::keyedAt(const std::optional<RowKey>& key, bool byTrader)
+{
+    if (!m_clock)
+        return;
+    if (!byTrader && key != m_keyItem)
+        m_keyChanged = now();
+    m_keyItem = key;
+    if (byTrader)
+        m_keyAim = key;
+}
+
+bool PressGuard::refusesKey() const
+{
+    return m_clock && (m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment));
+}
+
+void PressGuard::show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen)
+{
+    if (m_shown == key)
+        return;
+    const std::optional<RowKey> before = std::exchange(m_shown, key);
+    if (chosen || !panel.isVisible()) {
+        m_recent.clear();
+        m_aimed.reset();
+        keyedAt(key, true);
+        return;
+    }
+    const auto places = [](const std::optional<RowKey>& shown) {
+        return shown ? QList<Place>{{*shown, everywhere}} : QList<Place>();
+    };
+    changed(places(before), places(key));
+    keyedAt(key, false);
+}
+
+void PressGuard::protect(QWidget& control)
+{
+    m_protectors.append(new Protector(*this, control));
+}
+
+void PressGuard::tell(QWidget& over, const QRect& rect)
+{
+    QWidget* window = over.window();
+    QPointer<RefusalMark>& mark = shownMark();
+    if (mark && mark->parentWidget() != window)
+        delete mark.get();
+    if (!mark)
+        mark = new RefusalMark(*window);
+    mark->mark(over, rect);
 }
 
 WindowPlace::WindowPlace(QWidget& viewport, std::function<void(const QPoint& delta)> moved)

@@ -13,8 +13,11 @@
 
 namespace corvantine {
 
-/// Keeps a press for what the trader aimed at. A list that changes while it is shown can slide another row or card
-/// under the pointer just as the trader presses; for a moment after that, a press there is refused.
+/// Keeps a press for what the trader aimed at. A list, a ticket or a panel that changes while it is shown can put
+/// another item under the pointer or the keyboard just as the trader presses. A press there is refused while the
+/// item under it changed less than a moment ago, or changed at any time since the pointer last moved; a key press
+/// likewise, while the item changed less than a moment ago or since the keyboard last came to it. A refusal marks the
+/// item with a short note until the pointer moves or the keyboard goes on.
 class PressGuard
 {
 public:
@@ -28,27 +31,64 @@ public:
 
     /// Long enough to see the change and aim again.
     static constexpr Duration moment = 1s;
+    /// A hand at rest trembles: the pointer has moved once it is more than this many points, across and down
+    /// together, from where it last moved.
+    static constexpr int tremor = 4;
+    /// What a refused press says beside the item that took the place of the one aimed at.
+    static QString refusalText();
 
     /// Without a clock, it refuses nothing.
     explicit PressGuard(const Clock* clock);
+    ~PressGuard();
+    PressGuard(const PressGuard&) = delete;
+    PressGuard& operator=(const PressGuard&) = delete;
 
     /// Notes a change of the items: where the shown ones lay before it and lie after it, in the same coordinates.
     void changed(const QList<Place>& before, const QList<Place>& after);
     /// Whether a press at `point`, on the item `key` or on none, must be refused because some other item, or none,
-    /// lay there a moment ago.
+    /// lay there a moment ago or when the pointer last moved.
     bool refuses(const QPoint& point, const std::optional<RowKey>& key) const;
     /// Notes that the whole list, shown at `shown`, moved by `delta` in its window, as when something above it came.
     void moved(const QList<Place>& shown, const QPoint& delta);
 
+    /// Notes the item that the keyboard is on: `byTrader` when the trader brought the keyboard there, or picked it,
+    /// and otherwise because another item took the place of the one that was there.
+    void keyedAt(const std::optional<RowKey>& key, bool byTrader);
+    /// Whether a key press on the item that the keyboard is on must be refused.
+    bool refusesKey() const;
+
+    /// For a ticket or a panel that shows one item at a time: notes the item now shown in `panel`, `chosen` when the
+    /// trader picked it there or elsewhere, which is no change under them. Nothing changes under a hidden panel.
+    void show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen);
+    /// Refuses a press on this control of such a panel, by the pointer or by Return, Enter or Space, while the item
+    /// shown has changed under it.
+    void protect(QWidget& control);
+
+    /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the pointer moves, a key is
+    /// pressed or the mark's widget goes.
+    static void tell(QWidget& over, const QRect& rect);
+
 private:
+    class Protector;
+
     struct Layout {
         Duration until;
         QList<Place> places;
     };
 
+    Duration now() const;
+
     const Clock* m_clock;
     /// The layouts replaced within the last moment, oldest first.
     QList<Layout> m_recent;
+    /// The layout as it was when the pointer last moved, if something has changed since.
+    std::optional<QList<Place>> m_aimed;
+    quint64 m_aimedAtMove = 0;
+    std::optional<RowKey> m_keyItem;
+    std::optional<RowKey> m_keyAim;
+    std::optional<Duration> m_keyChanged;
+    std::optional<RowKey> m_shown;
+    QList<QPointer<QObject>> m_protectors;
 };
 
 /// Tells when a list's viewport moves in its window while it is shown, as when a banner above it comes or goes, so

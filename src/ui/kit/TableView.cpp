@@ -149,6 +149,19 @@ void TableView::setSelected(const std::optional<RowKey>& key)
     if (std::exchange(m_selected, key) == key)
         return;
     setCurrentRow(rowOf(key, currentIndex().row()));
+    m_guard.keyedAt(currentKey(), false);
+}
+
+std::optional<RowKey> TableView::currentKey() const
+{
+    const int row = currentIndex().row();
+    return row >= 0 && row < rowCount() ? std::optional(keyAt(row)) : std::nullopt;
+}
+
+void TableView::tellRefused(int row)
+{
+    if (row >= 0)
+        PressGuard::tell(*viewport(), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight});
 }
 
 void TableView::setEmptyText(const QString& text)
@@ -195,6 +208,7 @@ void TableView::replaceRows(const std::function<int()>& swap)
     setCurrentRow(rowOf(currentKey, currentRow));
     placeEditor();
     m_guard.changed(shownBefore, shownRows());
+    m_guard.keyedAt(this->currentKey(), false);
 }
 
 QList<PressGuard::Place> TableView::shownRows() const

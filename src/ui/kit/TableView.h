@@ -98,6 +98,9 @@ private:
     void fitColumns();
     void paintRow(QPainter& painter, int row) const;
     int rowOf(const std::optional<RowKey>& key, int guess) const;
+    std::optional<RowKey> currentKey() const;
+    /// Marks the current row as one that a press did not take.
+    void tellRefused(int row);
     QList<PressGuard::Place> shownRows() const;
     std::optional<Placed> cellAt(const QPoint& position) const;
     QList<Placed> controlsOf(int row) const;

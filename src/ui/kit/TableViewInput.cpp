@@ -72,9 +72,13 @@ void TableView::mousePressEvent(QMouseEvent* event)
 {
     m_pressed.reset();
     const int row = rowAt(event->pos().y());
-    // The trader aimed at what lay there a moment ago.
-    if (event->button() != Qt::LeftButton || row < 0 || m_guard.refuses(event->pos(), keyAt(row)))
+    if (event->button() != Qt::LeftButton || row < 0)
         return;
+    // The trader aimed at what lay there a moment ago, or when the pointer last moved.
+    if (m_guard.refuses(event->pos(), keyAt(row))) {
+        tellRefused(row);
+        return;
+    }
     m_control = -1;
     if (const auto placed = cellAt(event->pos()); placed && placed->cell.isControl())
         m_pressed = {keyAt(row), event->pos()};
@@ -107,6 +111,7 @@ void TableView::moveToRow(int row)
         return;
     const int target = std::clamp(row, 0, rowCount() - 1);
     setCurrentRow(target);
+    m_guard.keyedAt(keyAt(target), true);
     const int top = target * m_options.rowHeight;
     QScrollBar& bar = *verticalScrollBar();
     bar.setValue(std::min(top, std::max(bar.value(), top + m_options.rowHeight - viewport()->height())));
@@ -143,7 +148,10 @@ void TableView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_control < 0 || m_control > last)
+        // Another row took the keyboard's place since the keyboard came to it, or a moment ago.
+        if (m_guard.refusesKey())
+            tellRefused(row);
+        else if (m_control < 0 || m_control > last)
             moveToRow(row);
         else if (!event->isAutoRepeat())
             work(row, controls[m_control]);
@@ -161,12 +169,15 @@ void TableView::keyPressEvent(QKeyEvent* event)
 void TableView::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    // With the keyboard brought to the highlighted row, the trader is reading it: it is now their pick, and no newer
-    // row takes its place. A click picks for itself, and focus that comes back by itself picks nothing.
-    if (const int row = rowOf(m_selected, currentIndex().row());
-        m_onSelect && row >= 0
-        && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
-            || event->reason() == Qt::ShortcutFocusReason))
+    const Qt::FocusReason reason = event->reason();
+    // Focus that comes back with the window or from a menu was here before, and has its pick.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        m_guard.keyedAt(currentKey(), true);
+    // With the keyboard in the table, the highlighted row is the trader's pick, and no newer row takes its place; so
+    // too when a press that the table refused, or one below its last row, brings the keyboard here.
+    if (const int row = rowOf(m_selected, currentIndex().row()); m_onSelect && row >= 0)
         m_onSelect(row);
 }
 

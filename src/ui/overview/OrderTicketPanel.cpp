@@ -37,6 +37,7 @@ OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(cons
     , m_stores(stores)
     , m_pin(std::move(pin))
     , m_hold(std::move(hold))
+    , m_guard(&stores.clock)
 {
     setTrailing(m_contract = new Label({}, Font::caption, Theme::secondary, {.elide = true}));
     m_form = new Pane(Column{
@@ -51,6 +52,8 @@ OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(cons
             grow(m_buy = withHeight(ticketButtonHeight, new ThemePrimaryButton({}, [this] { buy(); }))),
             m_skip = withHeight(ticketButtonHeight, new GhostButton(u"Skip"_s, [this] { skip(); }))}});
     setContent(Column{m_placeholder = new Placeholder(Icon::bolt, u"Pick a signal from the feed."_s), m_form});
+    m_guard.protect(*m_buy);
+    m_guard.protect(*m_skip);
 
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* before, QWidget* now) {
         if ((before && isAncestorOf(before)) || (now && isAncestorOf(now)))
@@ -97,15 +100,25 @@ LayoutItem OrderTicketPanel::planLines()
                   m_invalidation = new Paragraph({}, Font::meta, Theme::muted)};
 }
 
-void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal)
+void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal, bool chosen)
 {
-    if (signal && (!m_signal || m_signal->id != signal->id)) {
+    const bool another = signal && (!m_signal || m_signal->id != signal->id);
+    if (another) {
         m_quantity = OrderTicket::suggestedQuantity(*signal);
         m_feedback.clear();
     }
     m_signal = signal;
-    display();
+    display(another && chosen);
     followAttention();
+}
+
+std::optional<RowKey> OrderTicketPanel::aim() const
+{
+    if (!m_signal)
+        return std::nullopt;
+    const LiveOrderExecutor::Mode mode = m_stores.executor.mode();
+    return qformat("{} {} {}", m_signal->id.toString(), OrderTicket::buyLabel(*m_signal, 1, mode),
+                   static_cast<int>(mode));
 }
 
 void OrderTicketPanel::setQuantity(qint64 quantity)
@@ -114,8 +127,9 @@ void OrderTicketPanel::setQuantity(qint64 quantity)
     display();
 }
 
-void OrderTicketPanel::display()
+void OrderTicketPanel::display(bool picked)
 {
+    m_guard.show(*this, aim(), picked);
     m_contract->setText(m_signal ? m_signal->ticker + u' ' + m_signal->contract() : QString());
     m_placeholder->setVisible(!m_signal);
     m_form->setVisible(m_signal.has_value());

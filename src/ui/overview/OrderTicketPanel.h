@@ -20,7 +20,8 @@ public:
     OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin,
                      std::function<void(const std::optional<QUuid>&)> hold);
 
-    void setSignal(const std::optional<FeedSignal>& signal);
+    /// `chosen` when the trader picked this signal, so that its coming is no change under them.
+    void setSignal(const std::optional<FeedSignal>& signal, bool chosen);
 
 protected:
     bool event(QEvent* event) override;
@@ -31,7 +32,10 @@ private:
     LayoutItem sizeControls();
     LayoutItem planLines();
     void setQuantity(qint64 quantity);
-    void display();
+    /// `picked` when the signal shown is one that the trader has just picked.
+    void display(bool picked = false);
+    /// Which signal the buttons act on, and how: the caption without the quantity that the trader sets, and the mode.
+    std::optional<RowKey> aim() const;
     void displayPlan(const FeedSignal& signal);
 
     void buy();
@@ -47,6 +51,7 @@ private:
     QString m_feedback;
     /// While the monitor is buying for this ticket.
     bool m_working = false;
+    PressGuard m_guard;
 
     Label* m_contract = nullptr;
     Pane* m_placeholder = nullptr;

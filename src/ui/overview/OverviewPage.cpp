@@ -85,7 +85,7 @@ void OverviewPage::displayFeed()
     const std::optional<FeedSignal> signal = FeedSignal::selected(feed, m_selectedId ? m_selectedId : m_heldId);
     m_feed->setFeed(feed, signal);
     m_chart->setSignal(signal);
-    m_ticket->setSignal(signal);
+    m_ticket->setSignal(signal, signal && signal->id == m_selectedId);
 }
 
 } // namespace corvantine

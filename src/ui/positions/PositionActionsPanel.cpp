@@ -31,9 +31,11 @@ void displayLevel(MetricTile& tile, double level, double fraction, Tone tone)
 
 } // namespace
 
-PositionActionsPanel::PositionActionsPanel(PaperPositions& book, std::function<void(QUuid)> onSelect)
+PositionActionsPanel::PositionActionsPanel(PaperPositions& book, const Clock& clock,
+                                           std::function<void(QUuid)> onSelect)
     : DeskPanel(u"Position Actions"_s, Icon::bolt)
     , m_book(book)
+    , m_guard(&clock)
 {
     setContent(
         Column{{.spacing = 12},
@@ -47,6 +49,8 @@ PositionActionsPanel::PositionActionsPanel(PaperPositions& book, std::function<v
                    m_manageForm = new Pane(manageForm())}),
                m_feedback = new Paragraph});
     m_feedback->hide();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_close, m_autoManage, m_strategy})
+        m_guard.protect(*control);
 }
 
 LayoutItem PositionActionsPanel::closeForm()
@@ -84,11 +88,15 @@ void PositionActionsPanel::display(const QList<PositionRow>& rows, const std::op
 {
     m_empty->setVisible(rows.isEmpty());
     m_forms->setVisible(!rows.isEmpty());
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        m_guard.show(*this, std::nullopt, false);
         return;
+    }
 
     const auto selected = std::ranges::find_if(rows, [&](const PositionRow& row) { return row.p.id == selectedId; });
     const PaperPosition& position = selected == rows.end() ? rows.first().p : selected->p;
+    // With none picked, the newest position takes the place of the one shown as it comes.
+    m_guard.show(*this, position.id, position.id == selectedId);
     // A strategy picked from a menu that was opened for one position must not reach the next.
     if (position.id != m_position.id) {
         for (QMenu* menu : m_strategy->findChildren<QMenu*>())

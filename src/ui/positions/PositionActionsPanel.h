@@ -11,7 +11,8 @@ class PositionActionsPanel : public DeskPanel
     Q_OBJECT
 
 public:
-    PositionActionsPanel(PaperPositions& book, std::function<void(QUuid)> onSelect);
+    /// A press on a position that took the place of the one shown a moment ago is refused for a moment on `clock`.
+    PositionActionsPanel(PaperPositions& book, const Clock& clock, std::function<void(QUuid)> onSelect);
 
     /// Shows the position with this id, or else the first.
     void display(const QList<PositionRow>& rows, const std::optional<QUuid>& selectedId);
@@ -49,6 +50,7 @@ private:
     MetricTile* m_takeProfit2 = nullptr;
     Label* m_feedback = nullptr;
     bool m_showsRefusedEdit = false;
+    PressGuard m_guard;
 };
 
 } // namespace corvantine

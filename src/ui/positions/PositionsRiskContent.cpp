@@ -28,7 +28,8 @@ PositionsRiskContent::PositionsRiskContent(const Stores& stores)
 {
     PaperPositions& book = stores.positions;
     m_tableLine.add(positionsPanel());
-    m_tableLine.add(m_actions = withWidth(sideWidth, new PositionActionsPanel(book, [this](QUuid id) { select(id); })));
+    m_tableLine.add(m_actions = withWidth(
+                        sideWidth, new PositionActionsPanel(book, stores.clock, [this](QUuid id) { select(id); })));
     m_sideColumn.add(grow(withWidth(sideWidth, new RiskLogPanel(stores))));
     m_page = new Pane(
         Column{{.spacing = 14, .padding = {20, 14, 20, 20}},

@@ -160,7 +160,13 @@ TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
     banner->setVisible(true);
     ui.clickHere();
     EXPECT_THAT(done, testing::IsEmpty());
-    clock.advance(PressGuard::moment);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    // A pointer that has not moved since cannot have aimed at the row now under it, however long ago it came.
+    clock.advance(10 * PressGuard::moment);
+    ui.clickHere();
+    EXPECT_THAT(done, testing::IsEmpty());
+    ui.nudge();
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
     ui.clickHere();
     EXPECT_THAT(done, testing::SizeIs(1));
 }

@@ -11,6 +11,7 @@
 #include "widgets/Driver.h"
 
 #include <QScrollBar>
+#include <QTest>
 
 namespace corvantine {
 namespace {
@@ -183,10 +184,11 @@ TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
     ui.clickHere();
     EXPECT_EQ(ticketTicker(), u"PLTR"_s);
 
-    // Once the feed has been still for a moment, the press goes to the row now under the pointer. The new row may still
-    // change as its details arrive, which starts the moment again.
+    // Once the feed has been still for a moment and the pointer has aimed again, the press goes to the row now under
+    // it. The new row may still change as its details arrive, which starts the moment again.
     for (int tries = 0; tries < 10 && ticketTicker() != u"AMD"_s; ++tries) {
         clock.advance(PressGuard::moment);
+        ui.nudge();
         ui.clickHere();
     }
     EXPECT_EQ(ticketTicker(), u"AMD"_s);
@@ -220,6 +222,112 @@ TEST_F(Overview, WithTheKeyboardInTheFeedTheSelectionStaysWithItsSignal)
     EXPECT_THAT(outcomes, testing::ElementsAre(u"INTC Pending"_s, u"SOFI Pending"_s, u"PLTR Pending"_s, u"AMD Bought"_s,
                                                u"NVDA Pending"_s));
     EXPECT_EQ(stores().positions.positions().first().ticker, u"AMD"_s);
+}
+
+TEST_F(Overview, AnAlertThatTurnsTheTicketJustBeforeThePressBuysNothing)
+{
+    fillBook(0, 0);
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 300.0);
+    executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"GME"_s)})));
+    const Driver ui = open();
+    clock.advance(PressGuard::moment);
+    ASSERT_EQ(ticketTicker(), u"GME"_s);
+
+    // The alert comes as the pointer is on its way to the button, which it turns into a live buy of another contract.
+    ui.pointAt(ui.find("All Signals"));
+    alertArrives(u"NVDA"_s);
+    ui.click("Buy · Live");
+    EXPECT_THAT(world.broker.orders(), testing::IsEmpty());
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    expectTidy(ui, u"refusal"_s);
+
+    // Once the trader has had a moment to see it, the press buys what the ticket shows.
+    clock.advance(PressGuard::moment);
+    ui.clickHere();
+    const DetectedSignal& alert = stores().monitor.detected().first();
+    EXPECT_TRUE(stores().monitor.isBuying(alert.id) || alert.outcome != DetectedSignal::Outcome::pending);
+}
+
+TEST_F(Overview, APickedIdeaThatLeavesTheFeedLeavesItsSuccessorUnbought)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 3, "Ticker");
+    ASSERT_EQ(ticketTicker(), u"GOOGL"_s);
+    clock.advance(PressGuard::moment);
+    ui.pointAt(ui.find("Paper buy 2 contracts"));
+    const qsizetype before = openCount();
+
+    // A completed scan replaces the ideas, and the ticket falls back to the first actionable signal.
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"MSFT"_s)})));
+    Driver::settle();
+    ASSERT_NE(ticketTicker(), u"GOOGL"_s);
+    for (const Duration wait : {0s, 2s}) {
+        clock.advance(wait);
+        ui.clickHere();
+        EXPECT_EQ(openCount(), before) << wait.count();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
+    ui.find("Paper buy").setFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Backtab);
+    ui.press(Qt::Key_Return);
+    finishBuy();
+    EXPECT_NE(stores().monitor.detected().first().outcome, DetectedSignal::Outcome::pending);
+}
+
+TEST_F(Overview, AKeyPressOnATicketThatChangedUnderTheKeyboardIsRefused)
+{
+    const Driver ui = openFull();
+    ui.find("Paper buy").setFocus(Qt::TabFocusReason);
+    // The alert that the ticket held goes, with the others, and the first idea takes its place under the keyboard.
+    stores().monitor.clearDetected();
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"GOOGL"_s);
+    auto& buy = ui.find<Button>("Paper buy 2 contracts");
+    ASSERT_TRUE(buy.hasFocus());
+    const qsizetype before = openCount();
+    clock.advance(5s);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        ui.press(key);
+        EXPECT_EQ(openCount(), before);
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
+    ui.press(Qt::Key_Backtab);
+    ui.press(Qt::Key_Tab);
+    ASSERT_TRUE(buy.hasFocus());
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(openCount(), before + 1);
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"GOOGL"_s);
+}
+
+TEST_F(Overview, APressTheFeedRefusesOrOneBelowItsRowsLeavesTheKeyboardWithAPick)
+{
+    openFull();
+    for (const bool belowTheRows : {false, true}) {
+        SCOPED_TRACE(belowTheRows);
+        page.reset();
+        const Driver ui = open();
+        auto& table = ui.find<TableView>("Signals");
+        if (belowTheRows) {
+            const int below = table.rowCount() * 34;
+            ASSERT_LT(below + 4, table.viewport()->height());
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, {10, below + 4});
+        } else {
+            ui.pointAtCell("Signals", 1, "Ticker");
+            alertArrives(u"SOFI"_s);
+            ui.clickHere();
+            EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+        }
+        ASSERT_TRUE(table.hasFocus());
+        const QString picked = ticketTicker();
+        alertArrives(belowTheRows ? u"INTC"_s : u"HOOD"_s);
+        EXPECT_EQ(ticketTicker(), picked);
+        // Fewer rows, to leave room below them.
+        ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{})));
+    }
 }
 
 TEST_F(Overview, TheTicketKeepsItsSignalWhileThePointerIsOnIt)

@@ -206,6 +206,25 @@ TEST_F(PositionsPage, ThePanelActsOnTheChosenPosition)
     EXPECT_TRUE(ui.shows("Positions (2)"));
 }
 
+TEST_F(PositionsPage, ANewPositionThatTheActionsFollowIsNotClosedByAPressAimedAtTheOneShown)
+{
+    const PaperPosition shown = buy(1, 580);
+    const Driver ui = open();
+    ui.pointAt(ui.find("Close paper position"));
+    // With none picked, the panel follows the newest position, bought while the pointer rests on the button.
+    const PaperPosition newest = buy(1, 590);
+    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
+    ui.clickHere();
+    EXPECT_TRUE(isOpen(shown));
+    EXPECT_TRUE(isOpen(newest));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+
+    ui.nudge();
+    ui.clickHere();
+    EXPECT_TRUE(isOpen(shown));
+    EXPECT_FALSE(isOpen(newest));
+}
+
 TEST_F(PositionsPage, ADoubleClickClosesOnePosition)
 {
     buy(1, 580);
@@ -274,11 +293,15 @@ TEST_F(PositionsPage, DeletingAsksFirstOnlyForAnOpenLivePosition)
     EXPECT_EQ(book().positions().size(), 2);
     clock.advance(PressGuard::moment);
     ui.clickCell("Open positions", 0, "Delete");
+    EXPECT_EQ(book().positions().size(), 2) << "nor later, until the pointer has moved";
+    ui.nudge();
+    ui.clickCell("Open positions", 0, "Delete");
     EXPECT_TRUE(ui.shows("stays open in Tastytrade account 5WT00001"));
     EXPECT_EQ(book().positions().size(), 2);
     ui.click("Delete record");
 
     clock.advance(PressGuard::moment);
+    ui.nudge();
     ui.clickCell("Open positions", 0, "Delete");
     closeBehindTheScenes(soldMeanwhile);
     ui.click("Delete record");

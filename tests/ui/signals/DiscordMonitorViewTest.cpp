@@ -10,6 +10,7 @@
 #include "trading/TradingGate.h"
 #include "ui/signals/DetectedSignalCard.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -54,6 +55,8 @@ TEST_F(MonitorPage, GoesLiveOnlyThroughTheConfirmationAndADoubleClickSendsOneOrd
     paste(qformat("BTO $AMD {:g}c {}", contract.strike, contract.expiration));
     EXPECT_TRUE(ui->shows("Pending"));
 
+    // The first card has just come.
+    clock.advance(PressGuard::moment);
     ui->type("Per trade", "2500.75");
     ui->click("Live");
     EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $2500 per signal."));
@@ -96,6 +99,7 @@ TEST_F(MonitorPage, LocksAnAlertWhileItsBuyRuns)
     ui->press(Qt::Key_Return);
     EXPECT_EQ(ui->find<TextField>("Missed alert").text(), u"");
     world.broker.script({.delay = 5s});
+    clock.advance(PressGuard::moment);
 
     ui->click("Buy");
     EXPECT_FALSE(ui->find<Button>("Buy").isEnabled());
@@ -133,6 +137,7 @@ TEST_F(MonitorPage, KeepsDraftsAndBadInputFromTheStores)
     setViewOnly(false);
     ui->click("Run");
     EXPECT_FALSE(ui->find<Button>("Buy").isEnabled());
+    clock.advance(PressGuard::moment);
     ui->click("Skip");
     EXPECT_TRUE(ui->shows("User skipped"));
 
@@ -217,19 +222,32 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     ASSERT_EQ(monitor().detected().size(), 2);
     const DetectedSignal intc = monitor().detected().first();
     ASSERT_EQ(intc.ticker, u"INTC"_s);
+    const auto noneTaken = [&] {
+        for (const DetectedSignal& alert : monitor().detected()) {
+            EXPECT_FALSE(monitor().isBuying(alert.id));
+            EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending);
+        }
+    };
     ui->clickHere();
-    for (const DetectedSignal& alert : monitor().detected()) {
-        EXPECT_FALSE(monitor().isBuying(alert.id));
-        EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending);
+    noneTaken();
+    EXPECT_TRUE(ui->shows(PressGuard::refusalText()));
+    // Nor after the moment, the pointer still at rest, and nor the second press after the refusal.
+    for (const Duration wait : {70ms, 540ms}) {
+        clock.advance(PressGuard::moment + wait);
+        ui->clickHere();
+        noneTaken();
+        EXPECT_TRUE(ui->shows(PressGuard::refusalText()));
     }
 
-    // Once the cards have been still for a moment, the press goes to the one now under the pointer. The new card may
-    // still change as its details arrive, which starts the moment again. A quick buy may be over once the press is.
+    // Once the cards have been still for a moment and the pointer has aimed again, the press goes to the one now under
+    // the pointer. The new card may still change as its details arrive, which starts the moment again. A quick buy may
+    // be over once the press is.
     const auto taken = [&] {
         return monitor().isBuying(intc.id) || monitor().detected().first().outcome != DetectedSignal::Outcome::pending;
     };
     for (int tries = 0; tries < 10 && !taken(); ++tries) {
         clock.advance(PressGuard::moment);
+        ui->nudge();
         ui->clickHere();
     }
     ASSERT_TRUE(taken());
@@ -237,6 +255,35 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought);
     EXPECT_EQ(monitor().detected().last().outcome, DetectedSignal::Outcome::pending);
     EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
+}
+
+TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
+{
+    QList<DetectedSignal> alerts;
+    for (int index = 0; index < 30; ++index)
+        alerts.append({.timestamp = clock.now().addSecs(-index), .ticker = qformat("T{}", index), .confidence = 90});
+    ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+    signIn();
+    open();
+    auto& list = ui->find<LazyListView>("Detected signals");
+    const auto built = page->findChildren<DetectedSignalCard*>().size();
+    ASSERT_LT(built, 10);
+    const auto focusedTicker = [] {
+        QWidget* card = QApplication::focusWidget();
+        while (card && !qobject_cast<DetectedSignalCard*>(card))
+            card = card->parentWidget();
+        return card ? textsUnder(*card).value(0) : QString();
+    };
+    ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focusedTicker(), u"T0"_s);
+    for (int stop = 0; stop < 2 * 29; ++stop) {
+        ui->press(Qt::Key_Tab);
+        ASSERT_TRUE(list.isAncestorOf(QApplication::focusWidget())) << stop;
+    }
+    EXPECT_EQ(focusedTicker(), u"T29"_s);
+    for (int stop = 0; stop < 2 * 29; ++stop)
+        ui->press(Qt::Key_Backtab);
+    EXPECT_EQ(focusedTicker(), u"T0"_s);
 }
 
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
