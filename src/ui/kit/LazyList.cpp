@@ -96,8 +96,6 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false)) {
         return true;
-    } else if (part && event->type() == QEvent::KeyPress && tabOnward(*part, *static_cast<QKeyEvent*>(event))) {
-        return true;
     } else if (part && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
@@ -131,38 +129,6 @@ void LazyListView::tellRefused(QWidget& part) const
 {
     if (QWidget* card = cardOf(part))
         PressGuard::tell(*card, card->rect());
-}
-
-bool LazyListView::tabOnward(QWidget& part, const QKeyEvent& event)
-{
-    const bool forward = event.key() == Qt::Key_Tab && !(event.modifiers() & Qt::ShiftModifier);
-    const bool backward = event.key() == Qt::Key_Backtab || (event.key() == Qt::Key_Tab && !forward);
-    QWidget* card = cardOf(part);
-    if ((!forward && !backward) || !card || m_order.isEmpty() || card != (forward ? m_order.last() : m_order.first()))
-        return false;
-    const auto built = std::ranges::find(m_cards, card, [](const auto& entry) { return entry.second; });
-    const qsizetype index = built == m_cards.end() ? -1 : m_keys.indexOf(built->first);
-    const qsizetype next = index + (forward ? 1 : -1);
-    if (index < 0 || next < 0 || next >= m_keys.size())
-        return false;
-    QList<QWidget*> parts = card->findChildren<QWidget*>();
-    parts.removeIf([](const QWidget* each) { return !each->isVisible() || !(each->focusPolicy() & Qt::TabFocus); });
-    // Only from its last control onward, or its first back.
-    if (parts.isEmpty() || &part != (forward ? parts.last() : parts.first()))
-        return false;
-    // The next card is not built until it comes into view.
-    const int height = lineHeight(next - next % columns());
-    verticalScrollBar()->setValue(forward ? topOf(next) + height - viewport()->height() + m_options.spacing
-                                          : topOf(next) - m_options.spacing);
-    const auto nextCard = m_cards.find(m_keys.at(next));
-    if (nextCard == m_cards.end())
-        return false;
-    QList<QWidget*> nextParts = nextCard->second->findChildren<QWidget*>();
-    nextParts.removeIf([](const QWidget* each) { return !each->isVisible() || !(each->focusPolicy() & Qt::TabFocus); });
-    if (nextParts.isEmpty())
-        return false;
-    (forward ? nextParts.first() : nextParts.last())->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
 }
 
 bool LazyListView::refuses(QWidget& part, const QPointF& position) const

@@ -69,9 +69,6 @@ private:
     void scrollToShow(const QWidget& part);
     QWidget* cardOf(QWidget& part) const;
     void tellRefused(QWidget& part) const;
-    /// Takes Tab from the last control of the last card built on to the next card, building it, and Shift-Tab from the
-    /// first back; returns whether it did.
-    bool tabOnward(QWidget& part, const QKeyEvent& event);
     /// Whether a press on this part of a card comes too soon after the card moved there.
     bool refuses(QWidget& part, const QPointF& position) const;
 

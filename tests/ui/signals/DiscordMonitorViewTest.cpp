@@ -257,35 +257,6 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
 }
 
-TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
-{
-    QList<DetectedSignal> alerts;
-    for (int index = 0; index < 30; ++index)
-        alerts.append({.timestamp = clock.now().addSecs(-index), .ticker = qformat("T{}", index), .confidence = 90});
-    ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
-    signIn();
-    open();
-    auto& list = ui->find<LazyListView>("Detected signals");
-    const auto built = page->findChildren<DetectedSignalCard*>().size();
-    ASSERT_LT(built, 10);
-    const auto focusedTicker = [] {
-        QWidget* card = QApplication::focusWidget();
-        while (card && !qobject_cast<DetectedSignalCard*>(card))
-            card = card->parentWidget();
-        return card ? textsUnder(*card).value(0) : QString();
-    };
-    ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
-    ASSERT_EQ(focusedTicker(), u"T0"_s);
-    for (int stop = 0; stop < 2 * 29; ++stop) {
-        ui->press(Qt::Key_Tab);
-        ASSERT_TRUE(list.isAncestorOf(QApplication::focusWidget())) << stop;
-    }
-    EXPECT_EQ(focusedTicker(), u"T29"_s);
-    for (int stop = 0; stop < 2 * 29; ++stop)
-        ui->press(Qt::Key_Backtab);
-    EXPECT_EQ(focusedTicker(), u"T0"_s);
-}
-
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
 {
     QList<DetectedSignal> alerts;
