@@ -3,6 +3,7 @@
 #include "ui/kit/CardList.h"
 #include "ui/kit/FocusOverlay.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -96,6 +97,8 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
             return true;
     } else if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false)) {
         return true;
+    } else if (part && event->type() == QEvent::KeyPress && tabOnward(*part, *static_cast<QKeyEvent*>(event))) {
+        return true;
     } else if (part && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
@@ -131,6 +134,84 @@ void LazyListView::tellRefused(QWidget& part) const
         PressGuard::tell(*card, card->rect());
 }
 
+namespace {
+
+/// What Tab stops at in a card, in the order that the list chains them.
+QList<QWidget*> tabStopsOf(const QWidget& card)
+{
+    QList<QWidget*> stops = card.findChildren<QWidget*>();
+    stops.removeIf([&card](const QWidget* each) {
+        return each->isWindow() || !each->isVisibleTo(&card) || !each->isEnabled()
+               || !(each->focusPolicy() & Qt::TabFocus);
+    });
+    return stops;
+}
+
+bool isTab(const QKeyEvent& event, bool forward)
+{
+    const bool shifted = event.key() == Qt::Key_Backtab || (event.modifiers() & Qt::ShiftModifier);
+    return (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab) && !(event.modifiers() & Qt::ControlModifier)
+           && shifted != forward;
+}
+
+} // namespace
+
+bool LazyListView::tabOnward(QWidget& part, const QKeyEvent& event)
+{
+    const bool forward = isTab(event, true);
+    if (!forward && !isTab(event, false))
+        return false;
+    QWidget* card = cardOf(part);
+    const qsizetype built = card ? m_order.indexOf(card) : -1;
+    if (built < 0)
+        return false;
+    // Within a card, the chain of its controls leads.
+    const QList<QWidget*> stops = tabStopsOf(*card);
+    if (stops.isEmpty() || &part != (forward ? stops.last() : stops.first()))
+        return false;
+    tabFrom(m_first + built, forward);
+    return true;
+}
+
+void LazyListView::tabFrom(qsizetype index, bool forward)
+{
+    const int top = m_top;
+    const qsizetype step = forward ? 1 : -1;
+    for (qsizetype next = index + step; next >= 0 && next < m_keys.size(); next += step) {
+        // The card is not built until it comes into view.
+        const int cardTop = topOf(next);
+        const int cardBottom = cardTop + lineHeight(next - next % columns());
+        int value = m_top;
+        if (cardBottom + m_options.spacing > m_top + viewport()->height())
+            value = cardBottom + m_options.spacing - viewport()->height();
+        value = std::min(value, cardTop - m_options.spacing);
+        verticalScrollBar()->setValue(std::max(value, 0));
+        // A card just built takes its own height once its layout has run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const qsizetype shown = next - m_first;
+        if (shown < 0 || shown >= m_order.size())
+            break;
+        QWidget& card = *m_order.at(shown);
+        if (const QList<QWidget*> stops = tabStopsOf(card); !stops.isEmpty()) {
+            scrollToShow(card);
+            (forward ? stops.first() : stops.last())->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+    // No card on that side has a control: the keyboard leaves the cards where they were.
+    verticalScrollBar()->setValue(top);
+    if (!forward) {
+        setFocus(Qt::BacktabFocusReason);
+        return;
+    }
+    QWidget* after = nextInFocusChain();
+    while (after != this
+           && (isAncestorOf(after) || after->window() != window() || !after->isVisible() || !after->isEnabled()
+               || !(after->focusPolicy() & Qt::TabFocus)))
+        after = after->nextInFocusChain();
+    after->setFocus(Qt::TabFocusReason);
+}
+
 bool LazyListView::refuses(QWidget& part, const QPointF& position) const
 {
     QWidget* card = cardOf(part);
@@ -145,6 +226,13 @@ void LazyListView::showEvent(QShowEvent*)
 
 bool LazyListView::event(QEvent* event)
 {
+    // From the list itself, Tab goes to the first card built that has a control, or on to one not yet built.
+    if (event->type() == QEvent::KeyPress && isTab(*static_cast<QKeyEvent*>(event), true)
+        && std::ranges::none_of(m_order, [](const QWidget* card) { return !tabStopsOf(*card).isEmpty(); })
+        && !m_keys.isEmpty()) {
+        tabFrom(m_first + m_order.size() - 1, true);
+        return true;
+    }
     // A list that was hidden while it was empty shows its first cards where the trader may already be pointing.
     if (event->type() == QEvent::ShowToParent && parentWidget() && parentWidget()->isVisible() && !m_keys.isEmpty())
         m_guard.changed({}, {{m_keys.first(), rect()}});
@@ -218,10 +306,13 @@ void LazyListView::arrange(int top, bool refill)
     m_top = top;
     Cards earlier = std::exchange(m_cards, {});
     QList<QWidget*> order;
+    m_first = 0;
     const int perLine = columns();
     int y = m_options.padding.top();
     for (qsizetype first = 0; first < m_keys.size(); first += perLine) {
         if (isVisible() && y + lineHeight(first) > top && y < top + viewport()->height()) {
+            if (order.isEmpty())
+                m_first = first;
             QList<QWidget*> line;
             for (qsizetype index = first; index < std::min(first + perLine, m_keys.size()); ++index)
                 line.append(cardFor(index, earlier, refill));

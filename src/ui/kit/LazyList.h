@@ -69,6 +69,12 @@ private:
     void scrollToShow(const QWidget& part);
     QWidget* cardOf(QWidget& part) const;
     void tellRefused(QWidget& part) const;
+    /// Takes Tab from the last control of a card on to the next card that has one, building it, and Shift-Tab from the
+    /// first back; returns whether it did.
+    bool tabOnward(QWidget& part, const QKeyEvent& event);
+    /// Brings the keyboard to the first control of the next card after `index` that has one, or the last control of
+    /// the card before it; past the last card, to what follows the list, and before the first, to the list.
+    void tabFrom(qsizetype index, bool forward);
     /// Whether a press on this part of a card comes too soon after the card moved there.
     bool refuses(QWidget& part, const QPointF& position) const;
 
@@ -78,6 +84,8 @@ private:
     std::map<RowKey, int> m_heights;
     Cards m_cards;
     QList<QWidget*> m_order;
+    /// The index of the first card built.
+    qsizetype m_first = 0;
     int m_top = 0;
     int m_contentHeight = 0;
     PressGuard m_guard;

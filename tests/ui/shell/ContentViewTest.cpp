@@ -9,6 +9,7 @@
 #include "widgets/Driver.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace corvantine {
 namespace {
@@ -144,8 +145,13 @@ TEST_F(Window, EveryTabStopAfterTheSidebarShowsItsFocusRing)
         if (*tab)
             ui.click(tab);
         ui.find("Settings").setFocus(Qt::TabFocusReason);
-        QList<QWidget*> stops;
-        for (ui.press(Qt::Key_Tab); !stops.contains(QApplication::focusWidget()); ui.press(Qt::Key_Tab)) {
+        // Cards are built as Tab reaches them and let go once out of view, so a new stop may take a gone one's address.
+        QList<QPointer<QWidget>> stops;
+        const auto seen = [&stops] {
+            return std::ranges::any_of(
+                stops, [](const QPointer<QWidget>& stop) { return stop && stop == QApplication::focusWidget(); });
+        };
+        for (ui.press(Qt::Key_Tab); !seen(); ui.press(Qt::Key_Tab)) {
             QWidget& focused = *QApplication::focusWidget();
             stops.append(&focused);
             EXPECT_TRUE(showsFocusRing(*window, focused))

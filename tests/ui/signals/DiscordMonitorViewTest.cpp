@@ -257,6 +257,66 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
 }
 
+TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
+{
+    // A run of settled alerts, whose cards have no buttons, longer than the list is high, and one at the end.
+    const auto settled = [](int index) { return (index >= 5 && index < 12) || index == 29; };
+    QList<DetectedSignal> alerts;
+    for (int index = 0; index < 30; ++index)
+        alerts.append(
+            {.timestamp = clock.now().addSecs(-index),
+             .ticker = qformat("T{}", index),
+             .confidence = 90,
+             .outcome = settled(index) ? DetectedSignal::Outcome::skipped : DetectedSignal::Outcome::pending});
+    ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+    signIn();
+    open();
+    auto& list = ui->find<LazyListView>("Detected signals");
+    ASSERT_LT(page->findChildren<DetectedSignalCard*>().size(), 7);
+    const auto focusedTicker = [] {
+        QWidget* card = QApplication::focusWidget();
+        while (card && !qobject_cast<DetectedSignalCard*>(card))
+            card = card->parentWidget();
+        return card ? textsUnder(*card).value(0) : QString();
+    };
+    const auto expectInView = [&](const QString& ticker, const char* button) {
+        QWidget& focused = *QApplication::focusWidget();
+        ASSERT_TRUE(list.isAncestorOf(&focused)) << ticker.toStdString();
+        EXPECT_EQ(focusedTicker(), ticker);
+        EXPECT_EQ(focused.accessibleName(), QString::fromUtf8(button)) << ticker.toStdString();
+        EXPECT_TRUE(list.viewport()->rect().contains(QRect(focused.mapTo(list.viewport(), QPoint()), focused.size())))
+            << ticker.toStdString() << ' ' << button;
+    };
+    ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focusedTicker(), u"T0"_s);
+    for (int index = 0; index < 29; ++index) {
+        if (settled(index))
+            continue;
+        const QString ticker = qformat("T{}", index);
+        if (index > 0) {
+            ui->press(Qt::Key_Tab);
+            expectInView(ticker, "Skip");
+        }
+        ui->press(Qt::Key_Tab);
+        expectInView(ticker, "Buy");
+    }
+    // Past the last card that has a button, the keyboard leaves the list, and comes back to that card.
+    ui->press(Qt::Key_Tab);
+    EXPECT_FALSE(list.isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), &list);
+    for (int index = 28; index >= 0; --index) {
+        if (settled(index))
+            continue;
+        const QString ticker = qformat("T{}", index);
+        ui->press(Qt::Key_Backtab);
+        expectInView(ticker, "Buy");
+        ui->press(Qt::Key_Backtab);
+        expectInView(ticker, "Skip");
+    }
+    ui->press(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), &list);
+}
+
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
 {
     QList<DetectedSignal> alerts;
