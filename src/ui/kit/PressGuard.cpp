@@ -53,22 +53,11 @@ public:
 
     void mark(QWidget& over, const QRect& rect)
     {
+        if (m_over != &over)
+            follow(over);
         m_over = &over;
-        const QWidget& window = *parentWidget();
-        const QRect item(over.mapTo(&window, rect.topLeft()), rect.size());
-        const QSize note(Paint::width(PressGuard::refusalText(), font()) + 2 * notePadding, noteHeight);
-        // Below the item where the window has room, else above it; never outside the window.
-        int top = item.bottom() + 1 + gap;
-        if (top + note.height() > window.height())
-            top = item.top() - gap - note.height();
-        const int left = std::clamp(item.left(), 0, std::max(window.width() - note.width(), 0));
-        m_note = QRect(QPoint(left, std::max(top, 0)), note);
-        const QRect ring = item.adjusted(-1, -1, 1, 1) & window.rect();
-        const QRect area = (ring | m_note) & window.rect();
-        setGeometry(area);
-        m_ring = ring.translated(-area.topLeft());
-        m_note.translate(-area.topLeft());
-        show();
+        m_rect = rect;
+        place();
         raise();
         update();
     }
@@ -76,6 +65,21 @@ public:
     QStringList texts() const override { return {PressGuard::refusalText()}; }
 
 protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        // The window was resized, or the item moved with its panel: the mark goes with it.
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Hide:
+            if (isVisible())
+                place();
+            break;
+        default: break;
+        }
+        return false;
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -92,9 +96,49 @@ private:
     static constexpr int gap = 3;
     static constexpr TextStyle font() { return Font::caption.medium(); }
 
+    /// Watches the item's widget and everything it lies in, up to the window.
+    void follow(QWidget& over)
+    {
+        for (const QPointer<QWidget>& widget : std::as_const(m_watched)) {
+            if (widget)
+                widget->removeEventFilter(this);
+        }
+        m_watched.clear();
+        for (QWidget* widget = &over; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+            widget->installEventFilter(this);
+            m_watched.append(widget);
+        }
+    }
+
+    void place()
+    {
+        const QWidget& window = *parentWidget();
+        // An item that is gone from view has nothing to mark.
+        if (!m_over || !m_over->isVisibleTo(&window)) {
+            hide();
+            return;
+        }
+        const QRect item(m_over->mapTo(&window, m_rect.topLeft()), m_rect.size());
+        const QSize note(Paint::width(PressGuard::refusalText(), font()) + 2 * notePadding, noteHeight);
+        // Below the item where the window has room, else above it; never outside the window.
+        int top = item.bottom() + 1 + gap;
+        if (top + note.height() > window.height())
+            top = item.top() - gap - note.height();
+        const int left = std::clamp(item.left(), 0, std::max(window.width() - note.width(), 0));
+        m_note = QRect(QPoint(left, std::clamp(top, 0, std::max(window.height() - note.height(), 0))), note);
+        const QRect ring = item.adjusted(-1, -1, 1, 1) & window.rect();
+        const QRect area = (ring | m_note) & window.rect();
+        setGeometry(area);
+        m_ring = ring.translated(-area.topLeft());
+        m_note.translate(-area.topLeft());
+        show();
+    }
+
     QPointer<QWidget> m_over;
+    QRect m_rect;
     QRect m_ring;
     QRect m_note;
+    QList<QPointer<QWidget>> m_watched;
 };
 
 QPointer<RefusalMark>& shownMark()

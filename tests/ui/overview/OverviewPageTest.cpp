@@ -229,7 +229,7 @@ TEST_F(Overview, AnAlertThatTurnsTheTicketJustBeforeThePressBuysNothing)
     fillBook(0, 0);
     LiveOrderExecutor& executor = stores().executor;
     await(executor.refreshAccounts());
-    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 300.0);
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
     executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
     ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"GME"_s)})));
     const Driver ui = open();
@@ -242,13 +242,26 @@ TEST_F(Overview, AnAlertThatTurnsTheTicketJustBeforeThePressBuysNothing)
     ui.click("Buy · Live");
     EXPECT_THAT(world.broker.orders(), testing::IsEmpty());
     EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    // The mark stays on the button as the window is resized, where the trader sees it, until the pointer moves.
     expectTidy(ui, u"refusal"_s);
+    page->resize(1103, 740);
+    const auto aroundTheButton = [&] {
+        const QWidget& button = ui.find("Buy · Live");
+        return page->grab(QRect(button.mapTo(page.get(), QPoint()), button.size()).adjusted(-4, -4, 4, 30)).toImage();
+    };
+    const QImage marked = aroundTheButton();
+    ui.pointAt(ui.find("Buy · Live"));
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    EXPECT_NE(aroundTheButton(), marked);
 
-    // Once the trader has had a moment to see it, the press buys what the ticket shows.
+    // Aimed at again, the press buys what the ticket shows.
     clock.advance(PressGuard::moment);
     ui.clickHere();
+    finishBuy();
     const DetectedSignal& alert = stores().monitor.detected().first();
-    EXPECT_TRUE(stores().monitor.isBuying(alert.id) || alert.outcome != DetectedSignal::Outcome::pending);
+    EXPECT_EQ(alert.ticker, u"NVDA"_s);
+    EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString()).toStdString();
+    EXPECT_THAT(world.broker.orders(), testing::SizeIs(1));
 }
 
 TEST_F(Overview, APickedIdeaThatLeavesTheFeedLeavesItsSuccessorUnbought)
