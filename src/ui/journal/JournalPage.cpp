@@ -45,7 +45,7 @@ void JournalPage::showSection(Section section)
         m_body->layout()->addWidget(m_performance);
     } else if (section == Section::scanner && !m_ideas) {
         delete std::exchange(m_performance, nullptr);
-        m_ideas = new PaperJournalView(m_stores.journal);
+        m_ideas = new PaperJournalView(m_stores.journal, m_stores.clock);
         m_body->layout()->addWidget(m_ideas);
     }
     m_range->setVisible(section == Section::performance);

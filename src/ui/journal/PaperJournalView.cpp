@@ -33,7 +33,7 @@ Column emptyJournalNote()
 
 } // namespace
 
-PaperJournalView::PaperJournalView(PaperJournal& journal)
+PaperJournalView::PaperJournalView(PaperJournal& journal, const Clock& clock)
     : m_journal(journal)
     , m_error(new Banner)
 {
@@ -42,7 +42,9 @@ PaperJournalView::PaperJournalView(PaperJournal& journal)
         Column{{.spacing = 4, .padding = {20, 12}}, new Label(u"Paper journal"_s, Font::title), count, m_error},
         Theme::deep);
     auto* table =
-        new Table<Idea>({.name = u"Ideas"_s, .look = TableLook::ledger, .rowHeight = 38}, &Idea::id, columns());
+        // Another device's journal may replace the ideas while the trader aims at one.
+        new Table<Idea>({.name = u"Ideas"_s, .look = TableLook::ledger, .rowHeight = 38, .clock = &clock}, &Idea::id,
+                        columns());
     auto* emptyState = new Pane(emptyJournalNote());
     table->viewport()->setLayout(Column{emptyState}.layout);
     setContent(Column{{.spacing = 0}, new HRule, header, grow(table)});

@@ -14,7 +14,7 @@ class PaperJournalView : public Pane
     Q_OBJECT
 
 public:
-    explicit PaperJournalView(PaperJournal& journal);
+    PaperJournalView(PaperJournal& journal, const Clock& clock);
 
 private:
     using Idea = PaperJournalEntry;

@@ -165,6 +165,29 @@ TEST_F(JournalPageTest, AChoiceForAnIdeaThatSyncRemovedIsRefusedAloud)
     ui.screenshot("journal-ideas-empty");
 }
 
+TEST_F(JournalPageTest, ADeleteAimedAtAnIdeaThatSyncMovedTakesNothing)
+{
+    setIdeas({u"NVDA"_s, u"AAPL"_s});
+    JournalPage page(stores());
+    const Driver ui(page, smallPage);
+    ui.click("Scanner journal");
+    clock.advance(PressGuard::moment);
+    ui.pointAtCell("Ideas", 0, "Delete idea");
+    // Another device's journal puts a new idea where the pointer rests.
+    setIdeas({u"SPY"_s, u"NVDA"_s, u"AAPL"_s});
+    Driver::settle();
+    for (const Duration wait : {0s, 2s}) {
+        clock.advance(wait);
+        ui.clickHere();
+        EXPECT_EQ(stores().journal.entries().size(), 3) << wait.count();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
+    ui.nudge();
+    ui.clickHere();
+    ASSERT_EQ(stores().journal.entries().size(), 2);
+    EXPECT_EQ(stores().journal.entries().first().ticker, u"NVDA"_s);
+}
+
 TEST_F(JournalPageTest, NothingIsClippedWhateverTheBookAndTheWindow)
 {
     for (const qsizetype count : {0, 1, 60, 10'000}) {
