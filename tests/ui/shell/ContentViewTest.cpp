@@ -5,6 +5,7 @@
 #include "rig/DeskRig.h"
 #include "sync/SyncSession.h"
 #include "ui/kit/Kit.h"
+#include "ui/overview/OrderTicketPanel.h"
 #include "ui/shell/BrokerOrdersView.h"
 #include "widgets/Driver.h"
 
@@ -159,6 +160,61 @@ TEST_F(Window, EveryTabStopAfterTheSidebarShowsItsFocusRing)
                 << focused.accessibleName().toStdString();
         }
         EXPECT_GT(stops.size(), 20) << page << ' ' << tab;
+    }
+}
+
+TEST_F(Window, ARefusalShowsBesideItsItemInTheWindow)
+{
+    fill();
+    const auto alertArrives = [this](const QString& ticker) {
+        world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::call));
+        ManualClock::settle();
+        ASSERT_EQ(stores().monitor.detected().first().ticker, ticker);
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1680, 1050)}) {
+        Driver& ui = open(size);
+        const auto expectShown = [&](const QString& name) {
+            QList<QWidget*> marks = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            marks.removeIf([](const QWidget* each) {
+                const auto* source = dynamic_cast<const TextSource*>(each);
+                return !each->isVisible() || !source || !source->texts().contains(PressGuard::refusalText());
+            });
+            ASSERT_THAT(marks, testing::SizeIs(1)) << name.toStdString();
+            EXPECT_TRUE(window->rect().contains(marks.first()->geometry())) << name.toStdString();
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString();
+            ui.screenshot(qformat("refusal-{}-{}", name, size.width()));
+            ui.nudge();
+            EXPECT_FALSE(ui.shows(PressGuard::refusalText())) << name.toStdString();
+        };
+        const QStringList tickers = size.width() > 1280 ? QStringList{u"TSLA"_s, u"AAPL"_s, u"AMZN"_s}
+                                                        : QStringList{u"SOFI"_s, u"INTC"_s, u"HOOD"_s};
+        const auto ticker = [&](int index) { return tickers.at(index); };
+
+        QList<DeskPanel*> tickets = window->findChildren<DeskPanel*>();
+        tickets.removeIf([](const DeskPanel* each) { return !dynamic_cast<const OrderTicketPanel*>(each); });
+        ASSERT_THAT(tickets, testing::SizeIs(1));
+        QList<Button*> buys = tickets.first()->findChildren<Button*>();
+        buys.removeIf([](const Button* each) { return !each->isVisible() || each->accessibleName() == u"Skip"; });
+        ASSERT_FALSE(buys.isEmpty());
+        // The ticket holds its signal while the pointer is on it, so the alert comes as the pointer is on its way.
+        clock.advance(PressGuard::moment);
+        ui.pointAt(ui.find("All Signals"));
+        alertArrives(ticker(0));
+        ui.click(*buys.first());
+        EXPECT_FALSE(stores().monitor.isBuying(stores().monitor.detected().first().id));
+        expectShown(u"ticket"_s);
+
+        ui.pointAtCell("Signals", 1, "Ticker");
+        alertArrives(ticker(1));
+        ui.clickHere();
+        expectShown(u"feed"_s);
+
+        ui.click("Signals");
+        ui.pointAt(ui.find("Skip"));
+        alertArrives(ticker(2));
+        ui.clickHere();
+        expectShown(u"monitor-card"_s);
+        EXPECT_EQ(stores().monitor.detected().at(1).outcome, DetectedSignal::Outcome::pending);
     }
 }
 
