@@ -61,6 +61,10 @@ Task<> SyncManager::cycle(CancelToken pass)
         ensureCurrent(pass);
         if (!manifest.lease.held)
             follow(manifest.lease);
+        else if (!m_wantsActive && QFile::exists(m_storage.path(handoverFileName))) {
+            resumeTakeOver();
+            co_return;
+        }
 
         co_await pull(manifest, pass);
         settleRole(manifest.lease);
@@ -139,6 +143,15 @@ void SyncManager::settleRole(const LeaseInfo& lease)
     m_gate.setForcedPause(false);
     setPhase(Phase::active);
     onResume();
+}
+
+/// A take-over whose answer was lost may have moved the lease all the same. Then the other device has stopped, and
+/// unless this one goes on, nobody trades. The wait runs from the take-over, and a fresh pass asks for the lease first.
+void SyncManager::resumeTakeOver()
+{
+    m_wantsActive = true;
+    setPhase(Phase::handover);
+    startLoop();
 }
 
 void SyncManager::follow(const LeaseInfo& lease)

@@ -93,6 +93,7 @@ private:
     Task<> pull(Manifest manifest, CancelToken pass);
     Task<> push(Manifest manifest, CancelToken pass);
     void settleRole(const LeaseInfo& lease);
+    void resumeTakeOver();
     void follow(const LeaseInfo& lease);
     void fail(const Error& error);
     void pause();

@@ -42,6 +42,38 @@ TEST_F(SyncLease, ARestartDoesNotCutTheWaitShortEvenIfTheTakeOverWasNeverAnswere
     EXPECT_TRUE(laptop->gate.allowsTrading());
 }
 
+TEST_F(SyncLease, ATakeOverThatTookEffectUnheardStillEndsWithThisDeviceTrading)
+{
+    struct Loss {
+        SyncDevice& taker;
+        SyncDevice& holder;
+        QString takerName;
+        StandInServer::Fault fault;
+    };
+    // The server moves the lease either way: one reply never comes, the other comes after the time-out.
+    const QList<Loss> losses{
+        {laptop, desk, u"Laptop"_s, {.target = u"/v1/lease"_s, .drop = true, .takesEffect = true}},
+        {desk, laptop, u"Desk"_s, {.target = u"/v1/lease"_s, .delay = 21s}},
+    };
+    for (const auto& [taker, holder, takerName, fault] : losses) {
+        server.script(fault);
+        const int resumed = taker->resumes;
+        EXPECT_FALSE(await(taker->sync.takeOver()));
+        clock.advance(5s);
+        EXPECT_EQ(taker->sync.phase(), Phase::handover);
+        EXPECT_EQ(holder->sync.phase(), Phase::viewOnly);
+        EXPECT_EQ(holder->sync.activeDevice(), takerName);
+
+        clock.advance(14s);
+        EXPECT_FALSE(taker->gate.allowsTrading() || holder->gate.allowsTrading());
+        clock.advance(6s);
+        EXPECT_EQ(taker->sync.phase(), Phase::active);
+        EXPECT_TRUE(taker->gate.allowsTrading());
+        EXPECT_EQ(taker->resumes, resumed + 1);
+        EXPECT_EQ(errorOf(taker), QString());
+    }
+}
+
 TEST_F(SyncLease, AManifestFromBeforeATakeOverDoesNotUndoIt)
 {
     clock.advance(4s);
