@@ -18,7 +18,8 @@ struct Pause {
 /// Nothing while this device trades.
 std::optional<Pause> pause(SyncManager::Phase phase, const std::optional<QString>& activeDevice, bool allowsTrading);
 
-TonedText status(SyncManager::Phase phase);
+/// While the lease has lapsed an active device says it is offline, as it cannot trade.
+TonedText status(SyncManager::Phase phase, bool allowsTrading);
 
 } // namespace SyncText
 

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "desk/ShellText.h"
+#include "trading/TradingGate.h"
 
 namespace corvantine {
 
@@ -14,14 +15,14 @@ TextField* syncField(const QString& name, bool secret)
 
 } // namespace
 
-AccountSyncPanel::AccountSyncPanel(SyncManager& sync, const Clock& clock)
+AccountSyncPanel::AccountSyncPanel(SyncManager& sync, const TradingGate& gate, const Clock& clock)
     : DeskPanel(u"Account sync"_s, Icon::sync)
     , m_sync(sync)
     , m_email(syncField(u"Email"_s, false))
     , m_password(syncField(u"Password"_s, true))
     , m_confirm(syncField(u"Confirm password"_s, true))
 {
-    QWidget* account = buildAccount(clock);
+    QWidget* account = buildAccount(gate, clock);
     QWidget* form = buildForm();
     setContent(Column{account, form});
     watch({&sync}, [=, this] {
@@ -31,7 +32,7 @@ AccountSyncPanel::AccountSyncPanel(SyncManager& sync, const Clock& clock)
     });
 }
 
-QWidget* AccountSyncPanel::buildAccount(const Clock& clock)
+QWidget* AccountSyncPanel::buildAccount(const TradingGate& gate, const Clock& clock)
 {
     auto* status = new StatusPill;
     auto* email = new Label({}, Font::body, Theme::text, {.elide = true});
@@ -41,8 +42,8 @@ QWidget* AccountSyncPanel::buildAccount(const Clock& clock)
         u"Sign out"_s, [this] { confirmSignOut(); }, Icon::none, Theme::negative);
     auto* pane =
         new Pane(Column{{.spacing = 10}, Row{{.spacing = 12}, status, email, Spacer{}, signOut}, synced, error});
-    pane->watch({&m_sync}, [=, this, &clock] {
-        status->set(SyncText::status(m_sync.phase()));
+    pane->watch({&m_sync, &gate}, [=, this, &gate, &clock] {
+        status->set(SyncText::status(m_sync.phase(), gate.allowsTrading()));
         email->setText(m_sync.email().value_or(QString()));
         const auto& at = m_sync.lastSyncedAt();
         synced->setOrHide(at ? u"Last synced "_s + ShellText::timeOfDay(*at, clock.localZone()) : QString());

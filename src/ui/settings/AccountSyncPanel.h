@@ -6,16 +6,18 @@
 
 namespace corvantine {
 
+class TradingGate;
+
 /// The "Account sync" card: a form to sign in or create an account, and once signed in the state of sync.
 class AccountSyncPanel : public DeskPanel
 {
     Q_OBJECT
 
 public:
-    AccountSyncPanel(SyncManager& sync, const Clock& clock);
+    AccountSyncPanel(SyncManager& sync, const TradingGate& gate, const Clock& clock);
 
 private:
-    QWidget* buildAccount(const Clock& clock);
+    QWidget* buildAccount(const TradingGate& gate, const Clock& clock);
     QWidget* buildForm();
     SyncForm typed() const;
     Task<> submit();

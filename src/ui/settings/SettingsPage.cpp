@@ -136,7 +136,7 @@ SettingsPage::SettingsPage(const Stores& stores, const Action& leave)
     : Pane(new ScrollPane(
         Column{{.spacing = 16, .padding = 20},
                new PageHeader(u"Settings"_s, u"Broker connection, order routing and scanner configuration"_s),
-               new AccountSyncPanel(stores.sync, stores.clock),
+               new AccountSyncPanel(stores.sync, stores.gate, stores.clock),
                updatesPanel(stores.updater),
                cloudChatPanel(stores.cloudDiscord, stores.clock),
                brokerPanel(stores),

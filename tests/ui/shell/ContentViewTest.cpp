@@ -4,6 +4,7 @@
 #include "desk/Fmt.h"
 #include "rig/DeskRig.h"
 #include "sync/SyncSession.h"
+#include "trading/TradingGate.h"
 #include "ui/kit/Kit.h"
 #include "ui/overview/OrderTicketPanel.h"
 #include "ui/shell/BrokerOrdersView.h"
@@ -307,6 +308,40 @@ TEST_F(Window, TakingOverPausesUntilTheHandoverEndsAndARevokedSessionPausesAgain
     clock.advance(6s);
     EXPECT_TRUE(ui.shows("Signed out of sync. Trading is paused"));
     EXPECT_FALSE(ui.shows("All systems operational"));
+}
+
+TEST_F(Window, AServerTooSlowForTheLeaseNeverLeavesTradingHereOnScreen)
+{
+    restart([&] { storeSyncSession(home.path(), u"Desk"_s); });
+    Driver& ui = open();
+    ui.click("Settings");
+    clock.advance(1s);
+    ASSERT_TRUE(ui.shows("Trading here"));
+
+    // Each pass outlasts the lease, and none of its requests fails.
+    const TradingGate& gate = stores().gate;
+    int gateChanges = 0;
+    QObject::connect(&gate, &TradingGate::changed, [&gateChanges] { ++gateChanges; });
+    world.syncServer.script({.times = StandInServer::always, .delay = 8s});
+    int pausedSeconds = 0;
+    for (int second = 0; second < 60; ++second) {
+        clock.advance(1s);
+        const bool paused = !gate.allowsTrading();
+        pausedSeconds += paused;
+        EXPECT_EQ(ui.shows("Cannot reach the sync server. Trading is paused until it responds."), paused) << second;
+        EXPECT_EQ(ui.shows("Offline"), paused) << second;
+        EXPECT_EQ(ui.shows("Trading here"), !paused) << second;
+    }
+    EXPECT_GT(pausedSeconds, 30);
+    EXPECT_EQ(gateChanges, 1);
+    ui.screenshot("sync-slow-server-1280");
+    Driver(*window, {1680, 1050}).screenshot("sync-slow-server-1680");
+
+    world.syncServer.clearScript();
+    clock.advance(30s);
+    EXPECT_TRUE(gate.allowsTrading());
+    EXPECT_TRUE(ui.shows("Trading here"));
+    EXPECT_FALSE(ui.shows("Trading is paused"));
 }
 
 TEST_F(Window, OrdersAreListedOldestFirstWithDayAndTimeInOneZone)
