@@ -36,8 +36,13 @@ std::optional<QString> SyncManager::email() const
 
 std::optional<QString> SyncManager::lastError() const
 {
-    const QStringList notices = m_replica.notices();
-    return m_failure || notices.isEmpty() ? m_failure : notices.join(u'\n');
+    // Whatever else is said, and first.
+    QStringList shown = m_replica.unmanagedNotices();
+    if (m_failure)
+        shown.append(*m_failure);
+    else
+        shown += m_replica.notices();
+    return shown.isEmpty() ? std::nullopt : std::optional(shown.join(u'\n'));
 }
 
 void SyncManager::start()

@@ -5,6 +5,8 @@
 #include "core/Worker.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
+#include "trading/PaperPositions.h"
+#include "trading/PositionLedger.h"
 
 #include <QFile>
 
@@ -77,7 +79,7 @@ Outcome SyncReplica::backUpLocalFiles()
             return Outcome::failure(qformat("Could not read {} to back it up.", name));
         if (Outcome written = PrivateFiles::write(copy, *bytes); !written)
             return written;
-        m_backedUp.insert(name, SyncCrypto::sha256Hex(*bytes));
+        m_backedUp.insert(name, {SyncCrypto::sha256Hex(*bytes), folder.section(u'/', -1)});
     }
     return Outcome::success();
 }
@@ -165,13 +167,12 @@ Outcome SyncReplica::applyVault(const Download& download, const Owners& owners)
 Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 {
     const auto& [name, version, sentHash, bytes, hash] = download;
-    // Also before a refusal, after which the local contents count as synced and the next download would replace them.
-    QString backup;
-    if (const auto change = endangeredChange(download)) {
-        backup = freeConflictPath(name);
-        if (Outcome kept = PrivateFiles::write(m_storage.path(backup), change->plaintext); !kept)
+    // Also before a refusal, which keeps the local contents: the next download replaces them.
+    const std::optional<Change> change = endangeredChange(download);
+    QString keptIn;
+    if (change) {
+        if (Outcome kept = setAside(*change, keptIn); !kept)
             return kept;
-        m_backedUp.insert(name, change->hash);
     }
 
     if (!applier || !applier(bytes)) {
@@ -181,9 +182,10 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         return Outcome::success();
     }
 
-    if (!backup.isEmpty()) {
-        m_backupNotices.insert(name, qformat("{} had changes that never reached your account. They were kept in {}.",
-                                             name, backup.section(u'/', 0, 0)));
+    if (change) {
+        m_backupNotices.insert(
+            name, qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn));
+        noteUnmanaged(*change, download, keptIn);
     }
     if (Outcome written = m_storage.write(name, bytes); !written)
         return written;
@@ -191,16 +193,63 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     return Outcome::success();
 }
 
-/// Trading state of which neither the server nor a backup has a copy.
+/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
+/// After a sign-in nothing has synced yet. Contents that were set aside when a download was refused count as synced
+/// since, but never reached the account either.
 std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
 {
     // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
     const QString& name = download.name;
-    auto change =
-        SyncFiles::state.contains(name) ? changeSince(m_known.value(name), name, contents(name)) : std::nullopt;
-    if (!change || change->hash == download.hash || change->hash == m_backedUp.value(name))
+    if (!SyncFiles::state.contains(name))
+        return std::nullopt;
+    KnownFile known = m_known.value(name);
+    if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
+        known = {};
+    auto change = changeSince(known, name, contents(name));
+    if (!change || change->hash == download.hash)
         return std::nullopt;
     return change;
+}
+
+/// Gives the folder that keeps a copy of the change: a backup that has the very contents already, or a new one.
+Outcome SyncReplica::setAside(const Change& change, QString& folder)
+{
+    const Backup backup = m_backedUp.value(change.name);
+    if (backup.hash == change.hash && QFile::exists(m_storage.path(backup.folder + u'/' + change.name))) {
+        folder = backup.folder;
+        return Outcome::success();
+    }
+    const QString path = freeConflictPath(change.name);
+    if (Outcome kept = PrivateFiles::write(m_storage.path(path), change.plaintext); !kept)
+        return kept;
+    folder = path.section(u'/', 0, 0);
+    m_backedUp.insert(change.name, {change.hash, folder});
+    return Outcome::success();
+}
+
+/// A live position that the account's book lacks is a real contract that no device's exits watch any more.
+void SyncReplica::noteUnmanaged(const Change& change, const Download& download, const QString& folder)
+{
+    if (change.name != PaperPositions::fileName || !change.plaintext.contains("\"liveAccount\""))
+        return;
+    const auto local = PositionLedger::decode(change.plaintext);
+    const auto account = PositionLedger::decode(download.bytes);
+    if (!local || !account)
+        return;
+    QSet<QUuid> kept;
+    for (const PaperPosition& position : *account)
+        kept.insert(position.id);
+    QStringList unmanaged;
+    for (const PaperPosition& position : *local) {
+        if (position.isOpen() && position.liveAccount && !kept.contains(position.id)) {
+            unmanaged.append(qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
+                                     toText(position.optionType), position.quantity));
+        }
+    }
+    if (unmanaged.isEmpty())
+        return;
+    m_unmanagedNotices.insert(folder, qformat("No device manages these live positions now: {}. They were kept in {}.",
+                                              unmanaged.join(u", "_s), folder));
 }
 
 /// Within the support folder. The date can be set back, so the folder of this second may be taken.

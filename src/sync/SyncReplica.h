@@ -79,6 +79,9 @@ public:
     /// What the trader should know about downloads that were refused or replaced local changes.
     QStringList notices() const;
     void dismissBackupNotices() { m_backupNotices.clear(); }
+    /// Of live positions that left the book with trading state set aside, which nothing manages now. They stay for as
+    /// long as the program runs, whatever else happens.
+    QStringList unmanagedNotices() const { return m_unmanagedNotices.values(); }
 
 private:
     std::optional<QByteArray> contents(const QString& name) const;
@@ -86,6 +89,8 @@ private:
     Outcome applyVault(const Download& download, const Owners& owners);
     Outcome applyFile(const Download& download, const Applier& applier);
     std::optional<Change> endangeredChange(const Download& download) const;
+    Outcome setAside(const Change& change, QString& folder);
+    void noteUnmanaged(const Change& change, const Download& download, const QString& folder);
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);
     void saveKnown();
@@ -94,11 +99,17 @@ private:
     Keychain& m_keychain;
     const Clock& m_clock;
     QMap<QString, KnownFile> m_known;
-    /// By name, the hash of its latest backup.
-    QHash<QString, QString> m_backedUp;
+    struct Backup {
+        QString hash;
+        /// Within the support folder.
+        QString folder;
+    };
+    /// By name, its latest backup.
+    QHash<QString, Backup> m_backedUp;
     /// By name, why its latest download had no effect.
     QMap<QString, QString> m_problems;
     QMap<QString, QString> m_backupNotices;
+    QMap<QString, QString> m_unmanagedNotices;
 };
 
 } // namespace corvantine

@@ -41,7 +41,9 @@ TEST_F(SyncAccount, ASecondDeviceTakesOnTheAccountWhileTheServerLearnsNothing)
     EXPECT_EQ(laptop->vaults, 1);
     EXPECT_TRUE(laptop.copies(signInBackups, bookName).contains("laptop trade"));
     EXPECT_TRUE(laptop.folders(conflicts).isEmpty());
-    EXPECT_EQ(errorOf(laptop), QString());
+    EXPECT_EQ(errorOf(laptop), qformat("paper-positions.json had changes that never reached your account. They were "
+                                       "kept in {}.",
+                                       laptop.folders(signInBackups).value(0)));
 
     const SyncSession session = SyncSession::load(desk->storage).value();
     for (const auto& request : server.requests()) {
@@ -74,6 +76,35 @@ TEST_F(SyncAccount, SigningInAgainPullsTheAccountsBookInsteadOfPushingOverIt)
     ASSERT_TRUE(await(desk->sync.signIn(email, password)));
     EXPECT_TRUE(desk->gate.allowsTrading());
     EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+}
+
+TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAboveAllElse)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"synced"_s);
+    clock.advance(5s);
+    desk->trade(u"live, never pushed"_s, u"5WT00001"_s);
+    await(desk->sync.signOut());
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    clock.advance(1s);
+    ASSERT_TRUE(desk->gate.allowsTrading());
+    EXPECT_EQ(desk->trades(), QStringList{u"synced"_s});
+    const QString backup = desk.folders(signInBackups).value(0);
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("live, never pushed"));
+    EXPECT_TRUE(desk.folders(conflicts).isEmpty());
+    const QString unmanaged = qformat(
+        "No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.", backup);
+    EXPECT_EQ(errorOf(desk),
+              qformat("{}\npaper-positions.json had changes that never reached your account. They were kept in {}.",
+                      unmanaged, backup));
+
+    // Neither a failure nor the next account operation hides it.
+    server.script({.reply = Reply{.status = 502}});
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(desk), unmanaged + u"\nSync server error: http_502"_s);
+    EXPECT_TRUE(await(desk->sync.takeOver()));
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(desk), unmanaged);
 }
 
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)

@@ -23,12 +23,13 @@ SyncedDesk::SyncedDesk(Clock& deviceClock, const QString& home, const QUrl& serv
     sync.start();
 }
 
-void SyncedDesk::trade(const QString& thesis)
+void SyncedDesk::trade(const QString& thesis, const std::optional<QString>& liveAccount)
 {
     const OptionContract contract{
         .symbol = u"AAPL  261218C00250000"_s, .underlying = u"AAPL"_s, .expiration = u"2026-12-18"_s, .strike = 250};
     ASSERT_TRUE(gate.allowsTrading());
-    ASSERT_TRUE(book.fakeBuy({.ticker = u"AAPL"_s, .contract = contract, .entryPrice = 1.5, .thesis = thesis}));
+    ASSERT_TRUE(book.fakeBuy(
+        {.ticker = u"AAPL"_s, .contract = contract, .entryPrice = 1.5, .thesis = thesis, .liveAccount = liveAccount}));
 }
 
 QStringList SyncedDesk::trades() const

@@ -16,8 +16,8 @@ namespace corvantine {
 struct SyncedDesk {
     SyncedDesk(Clock& deviceClock, const QString& home, const QUrl& server, const QString& name);
 
-    /// Opens a position that is known by its thesis.
-    void trade(const QString& thesis);
+    /// Opens a position that is known by its thesis, bought for real when a broker account is named.
+    void trade(const QString& thesis, const std::optional<QString>& liveAccount = {});
     QStringList trades() const;
 
     Clock& clock;
