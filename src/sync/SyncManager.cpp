@@ -53,6 +53,7 @@ void SyncManager::start()
         m_resumeNotBefore = m_clock.uptime() + handoverWait;
     if (auto session = SyncSession::load(m_storage)) {
         m_replica.load();
+        m_replica.recallLastSession(session->email);
         begin(std::move(*session));
     }
 }
@@ -116,6 +117,7 @@ Task<> SyncManager::signUpAtServer(QString email, QString password)
     session.token = co_await m_api.signup(session, keys.authHex, keySettings);
 
     store(session);
+    m_replica.forgetLastSession(email);
     begin(session);
 }
 
@@ -128,6 +130,7 @@ Task<> SyncManager::logInAtServer(QString email, QString password)
 
     m_replica.backUpLocalFiles().orThrow();
     store(session);
+    m_replica.recallLastSession(email);
     pause();
     begin(session);
 }
@@ -171,6 +174,8 @@ SyncSession SyncManager::draftSession(const QString& email, const QByteArray& fi
 
 void SyncManager::store(const SyncSession& session)
 {
+    if (m_session)
+        m_replica.keepLastSession(m_session->email);
     m_replica.clearFile().orThrow();
     session.save(m_storage).orThrow();
     m_replica.reset();
@@ -192,6 +197,8 @@ void SyncManager::endSession()
     m_loop.stop();
     m_wake.stop();
     SyncSession::clear(m_storage);
+    if (m_session)
+        m_replica.keepLastSession(m_session->email);
     m_session.reset();
     m_replica.reset();
     m_wantsActive = false;

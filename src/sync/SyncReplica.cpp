@@ -64,6 +64,36 @@ void SyncReplica::removeFile()
     QFile::remove(m_storage.path(fileName));
 }
 
+void SyncReplica::keepLastSession(const QString& email)
+{
+    LastSession kept = m_lastSession.email == email ? m_lastSession : LastSession{.email = email, .hashes = {}};
+    for (const QString& name : SyncFiles::state) {
+        const KnownFile known = m_known.value(name);
+        // What a refused download left here is the local copy, which the account never had.
+        if (known.refused.value_or(false))
+            kept.hashes.remove(name);
+        else if (!known.hash.isEmpty())
+            kept.hashes.insert(name, known.hash);
+    }
+    m_lastSession = kept;
+    // Without it a sign-in announces more than it must, and loses nothing.
+    std::ignore = m_storage.save(lastSessionFileName, kept);
+}
+
+void SyncReplica::recallLastSession(const QString& email)
+{
+    if (m_lastSession.email == email)
+        return;
+    const auto kept = Json::tryDecode<LastSession>(m_storage.read(lastSessionFileName).value_or(QByteArray()));
+    m_lastSession = kept && kept->email == email ? *kept : LastSession{.email = email, .hashes = {}};
+}
+
+void SyncReplica::forgetLastSession(const QString& email)
+{
+    m_lastSession = {.email = email, .hashes = {}};
+    std::ignore = m_storage.save(lastSessionFileName, m_lastSession);
+}
+
 Outcome SyncReplica::backUpLocalFiles()
 {
     const QString folder = m_storage.path(qformat("pre-sync-backup-{}", m_clock.now().toSecsSinceEpoch()));
@@ -194,8 +224,9 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 }
 
 /// Trading state that the account does not have: changed since it last synced, and not what the download brings.
-/// After a sign-in nothing has synced yet. Contents that were set aside when a download was refused count as synced
-/// since, but never reached the account either.
+/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all.
+/// Contents that were set aside when a download was refused count as synced since, but never reached the account
+/// either.
 std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
 {
     // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
@@ -205,6 +236,8 @@ std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download&
     KnownFile known = m_known.value(name);
     if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
         known = {};
+    else if (known.hash.isEmpty())
+        known.hash = m_lastSession.hashes.value(name);
     auto change = changeSince(known, name, contents(name));
     if (!change || change->hash == download.hash)
         return std::nullopt;

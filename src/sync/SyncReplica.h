@@ -17,6 +17,15 @@ struct KnownFile {
 };
 BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, refused))
 
+/// Kept across a sign-out: by name, the hash of the trading state that this device last agreed with the account on.
+/// No contents, no secret: just enough to tell a book that is only older than the account's from one that holds
+/// trades the account never had.
+struct LastSession {
+    QString email;
+    QMap<QString, QString> hashes;
+};
+BOOST_DESCRIBE_STRUCT(LastSession, (), (email, hashes))
+
 /// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
 /// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
 class SyncReplica
@@ -51,6 +60,7 @@ public:
     };
 
     static inline const QString fileName = u"sync-state.json"_s;
+    static inline const QString lastSessionFileName = u"sync-last-session.json"_s;
 
     SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock);
 
@@ -60,6 +70,14 @@ public:
     /// Empties the file in which it is kept. A new session must not inherit the versions of another.
     Outcome clearFile();
     void removeFile();
+    /// Before a session of `email` ends or is replaced: keeps what it agreed on, over what an earlier session of the
+    /// same account had agreed on and this one did not come to.
+    void keepLastSession(const QString& email);
+    /// As a session of `email` begins: trading state that equals what the last session of that account agreed on
+    /// reached the account, and is not announced when a download replaces it.
+    void recallLastSession(const QString& email);
+    /// As a new account begins, which has never had anything.
+    void forgetLastSession(const QString& email);
 
     /// Copies the synced files and the credentials, which the account's are about to replace.
     Outcome backUpLocalFiles();
@@ -99,6 +117,8 @@ private:
     Keychain& m_keychain;
     const Clock& m_clock;
     QMap<QString, KnownFile> m_known;
+    /// Of the account that is signed in, or empty.
+    LastSession m_lastSession;
     struct Backup {
         QString hash;
         /// Within the support folder.

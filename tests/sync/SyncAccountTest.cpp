@@ -76,6 +76,77 @@ TEST_F(SyncAccount, SigningInAgainPullsTheAccountsBookInsteadOfPushingOverIt)
     ASSERT_TRUE(await(desk->sync.signIn(email, password)));
     EXPECT_TRUE(desk->gate.allowsTrading());
     EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+}
+
+TEST_F(SyncAccount, SigningInAgainSaysNothingOfABookThatIsOnlyOlderThanTheAccounts)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"first"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    const QString token = laptop.token();
+    await(laptop->sync.signOut());
+    EXPECT_FALSE(QFile::exists(laptop->storage.path(SyncReplica::fileName)));
+    const QString kept = laptop->storage.path(SyncReplica::lastSessionFileName);
+    EXPECT_EQ(modeOf(kept), 0600U);
+    for (const QString& secret : {token, u"first"_s})
+        EXPECT_FALSE(PrivateFiles::read(kept).value_or(QByteArray()).contains(secret.toUtf8()));
+    laptop.restart();
+    desk->trade(u"second"_s);
+    clock.advance(5s);
+
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    EXPECT_EQ(laptop->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(laptop), QString());
+
+    // The device that traded, once all it did had reached the account.
+    await(desk->sync.signOut());
+    desk.restart();
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"third"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s, u"third"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+}
+
+TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
+{
+    const QString otherEmail = u"partner@example.com"_s;
+    struct Case {
+        QString signedOutTrade;
+        QString accountEmail;
+    };
+    // A trade made while signed out reached no account; any book reached no other account.
+    const QList<Case> cases{{u"while signed out"_s, email}, {QString(), otherEmail}};
+    ASSERT_TRUE(await(laptop->sync.createAccount(otherEmail, password)));
+    laptop->trade(u"partner's"_s);
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"mine"_s);
+    clock.advance(5s);
+
+    for (const auto& [signedOutTrade, accountEmail] : cases) {
+        await(desk->sync.signOut());
+        desk.restart();
+        if (!signedOutTrade.isEmpty())
+            desk->trade(signedOutTrade);
+        const QStringList before = desk->trades();
+        const QStringList backups = desk.folders(u"pre-sync-backup-"_s);
+        clock.advance(1s);
+        ASSERT_TRUE(await(desk->sync.signIn(accountEmail, password)));
+        EXPECT_NE(desk->trades(), before);
+        const QStringList made = desk.folders(u"pre-sync-backup-"_s);
+        ASSERT_EQ(made.size(), backups.size() + 1);
+        const QString backup = made.last();
+        EXPECT_EQ(
+            errorOf(desk),
+            qformat("paper-positions.json had changes that never reached your account. They were kept in {}.", backup));
+        const auto kept = desk->storage.read(backup + u'/' + bookName).value_or(QByteArray());
+        for (const QString& thesis : before)
+            EXPECT_TRUE(kept.contains(thesis.toUtf8())) << thesis;
+    }
 }
 
 TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAboveAllElse)
