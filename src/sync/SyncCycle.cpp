@@ -146,9 +146,11 @@ void SyncManager::settleRole(const LeaseInfo& lease)
 }
 
 /// A take-over whose answer was lost may have moved the lease all the same. Then the other device has stopped, and
-/// unless this one goes on, nobody trades. The wait runs from the take-over, and a fresh pass asks for the lease first.
+/// unless this one goes on, nobody trades. A fresh pass asks for the lease first. The server may have moved the lease
+/// at any time before this pass's manifest, even after this device gave up waiting, so the wait runs from now.
 void SyncManager::resumeTakeOver()
 {
+    m_resumeNotBefore = std::max(m_resumeNotBefore, m_clock.uptime() + handoverWait);
     m_wantsActive = true;
     setPhase(Phase::handover);
     startLoop();

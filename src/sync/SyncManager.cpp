@@ -1,5 +1,6 @@
 #include "sync/SyncManager.h"
 
+#include "core/Text.h"
 #include "core/Worker.h"
 #include "platform/Words.h"
 #include "sync/SyncCrypto.h"
@@ -53,7 +54,7 @@ void SyncManager::start()
         m_resumeNotBefore = m_clock.uptime() + handoverWait;
     if (auto session = SyncSession::load(m_storage)) {
         m_replica.load();
-        m_replica.recallLastSession(session->email);
+        m_replica.recallLastSession(accountOf(*session));
         begin(std::move(*session));
     }
 }
@@ -117,7 +118,7 @@ Task<> SyncManager::signUpAtServer(QString email, QString password)
     session.token = co_await m_api.signup(session, keys.authHex, keySettings);
 
     store(session);
-    m_replica.forgetLastSession(email);
+    m_replica.forgetLastSession(accountOf(session));
     begin(session);
 }
 
@@ -130,7 +131,7 @@ Task<> SyncManager::logInAtServer(QString email, QString password)
 
     m_replica.backUpLocalFiles().orThrow();
     store(session);
-    m_replica.recallLastSession(email);
+    m_replica.recallLastSession(accountOf(session));
     pause();
     begin(session);
 }
@@ -172,10 +173,18 @@ SyncSession SyncManager::draftSession(const QString& email, const QByteArray& fi
             .deviceName = m_deviceName};
 }
 
+/// Another server, or an account of the same email made again with a new key, never had what this one had. The key
+/// is named by a short fingerprint, from which nothing of it can be learnt.
+QString SyncManager::accountOf(const SyncSession& session) const
+{
+    return qformat("{} at {} · key {}", session.email, m_api.endpoint().baseURL().toString(),
+                   SyncCrypto::sha256Hex("account " + session.fileKey()).left(16));
+}
+
 void SyncManager::store(const SyncSession& session)
 {
     if (m_session)
-        m_replica.keepLastSession(m_session->email);
+        m_replica.keepLastSession(accountOf(*m_session));
     m_replica.clearFile().orThrow();
     session.save(m_storage).orThrow();
     m_replica.reset();
@@ -198,7 +207,7 @@ void SyncManager::endSession()
     m_wake.stop();
     SyncSession::clear(m_storage);
     if (m_session)
-        m_replica.keepLastSession(m_session->email);
+        m_replica.keepLastSession(accountOf(*m_session));
     m_session.reset();
     m_replica.reset();
     m_wantsActive = false;

@@ -80,6 +80,7 @@ private:
     Task<> logInAtServer(QString email, QString password);
     Task<> forceLease();
     SyncSession draftSession(const QString& email, const QByteArray& fileKey);
+    QString accountOf(const SyncSession& session) const;
     void store(const SyncSession& session);
     void begin(SyncSession session);
     void endSession();

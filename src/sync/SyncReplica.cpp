@@ -64,9 +64,9 @@ void SyncReplica::removeFile()
     QFile::remove(m_storage.path(fileName));
 }
 
-void SyncReplica::keepLastSession(const QString& email)
+void SyncReplica::keepLastSession(const QString& account)
 {
-    LastSession kept = m_lastSession.email == email ? m_lastSession : LastSession{.email = email, .hashes = {}};
+    LastSession kept = m_lastSession.account == account ? m_lastSession : LastSession{.account = account, .hashes = {}};
     for (const QString& name : SyncFiles::state) {
         const KnownFile known = m_known.value(name);
         // What a refused download left here is the local copy, which the account never had.
@@ -80,17 +80,17 @@ void SyncReplica::keepLastSession(const QString& email)
     std::ignore = m_storage.save(lastSessionFileName, kept);
 }
 
-void SyncReplica::recallLastSession(const QString& email)
+void SyncReplica::recallLastSession(const QString& account)
 {
-    if (m_lastSession.email == email)
+    if (m_lastSession.account == account)
         return;
     const auto kept = Json::tryDecode<LastSession>(m_storage.read(lastSessionFileName).value_or(QByteArray()));
-    m_lastSession = kept && kept->email == email ? *kept : LastSession{.email = email, .hashes = {}};
+    m_lastSession = kept && kept->account == account ? *kept : LastSession{.account = account, .hashes = {}};
 }
 
-void SyncReplica::forgetLastSession(const QString& email)
+void SyncReplica::forgetLastSession(const QString& account)
 {
-    m_lastSession = {.email = email, .hashes = {}};
+    m_lastSession = {.account = account, .hashes = {}};
     std::ignore = m_storage.save(lastSessionFileName, m_lastSession);
 }
 

@@ -21,10 +21,12 @@ BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, refused))
 /// No contents, no secret: just enough to tell a book that is only older than the account's from one that holds
 /// trades the account never had.
 struct LastSession {
-    QString email;
+    /// Whose account: its email, at which server, and a fingerprint of its file key, which is new when an account of
+    /// that email is made again.
+    QString account;
     QMap<QString, QString> hashes;
 };
-BOOST_DESCRIBE_STRUCT(LastSession, (), (email, hashes))
+BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes))
 
 /// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
 /// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
@@ -70,14 +72,14 @@ public:
     /// Empties the file in which it is kept. A new session must not inherit the versions of another.
     Outcome clearFile();
     void removeFile();
-    /// Before a session of `email` ends or is replaced: keeps what it agreed on, over what an earlier session of the
+    /// Before a session of `account` ends or is replaced: keeps what it agreed on, over what an earlier session of the
     /// same account had agreed on and this one did not come to.
-    void keepLastSession(const QString& email);
-    /// As a session of `email` begins: trading state that equals what the last session of that account agreed on
+    void keepLastSession(const QString& account);
+    /// As a session of `account` begins: trading state that equals what the last session of that account agreed on
     /// reached the account, and is not announced when a download replaces it.
-    void recallLastSession(const QString& email);
+    void recallLastSession(const QString& account);
     /// As a new account begins, which has never had anything.
-    void forgetLastSession(const QString& email);
+    void forgetLastSession(const QString& account);
 
     /// Copies the synced files and the credentials, which the account's are about to replace.
     Outcome backUpLocalFiles();

@@ -149,6 +149,29 @@ TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
     }
 }
 
+TEST_F(SyncAccount, AnAccountOfTheSameEmailOnAnotherServerNeverHadWhatThisDeviceSynced)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"mine"_s);
+    clock.advance(5s);
+    await(desk->sync.signOut());
+
+    StandInSyncServer elsewhere{clock};
+    SyncDevice other{clock, elsewhere, u"Other"_s};
+    ASSERT_TRUE(await(other->sync.createAccount(email, password)));
+    other->trade(u"theirs"_s);
+    clock.advance(5s);
+
+    desk.restartWith(elsewhere);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), QStringList{u"theirs"_s});
+    const QString backup = desk.folders(signInBackups).value(0);
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("mine"));
+    EXPECT_EQ(
+        errorOf(desk),
+        qformat("paper-positions.json had changes that never reached your account. They were kept in {}.", backup));
+}
+
 TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAboveAllElse)
 {
     ASSERT_TRUE(await(desk->sync.createAccount(email, password)));

@@ -42,7 +42,7 @@ QStringList SyncedDesk::trades() const
 
 SyncDevice::SyncDevice(Clock& clock, StandInSyncServer& server, QString name)
     : m_clock(clock)
-    , m_server(server)
+    , m_server(&server)
     , m_name(std::move(name))
 {
     restart();
@@ -51,13 +51,19 @@ SyncDevice::SyncDevice(Clock& clock, StandInSyncServer& server, QString name)
 void SyncDevice::restart()
 {
     m_desk.reset();
-    m_desk = std::make_unique<SyncedDesk>(m_clock, m_home.path(), m_server.baseUrl(), m_name);
+    m_desk = std::make_unique<SyncedDesk>(m_clock, m_home.path(), m_server->baseUrl(), m_name);
+}
+
+void SyncDevice::restartWith(StandInSyncServer& server)
+{
+    m_server = &server;
+    restart();
 }
 
 void SyncDevice::restartSignedIn()
 {
     const QString id = SyncSession::deviceIdentity(m_desk->storage);
-    const SyncSession session{email, m_server.issueToken(email, id, m_name), SyncCrypto::hex(fileKey), id, m_name};
+    const SyncSession session{email, m_server->issueToken(email, id, m_name), SyncCrypto::hex(fileKey), id, m_name};
     ASSERT_TRUE(session.save(m_desk->storage));
     restart();
     ManualClock::settle();

@@ -51,6 +51,8 @@ public:
     SyncedDesk* operator->() const { return m_desk.get(); }
 
     void restart();
+    /// Starts again, talking to another server from now on.
+    void restartWith(StandInSyncServer& server);
     /// With the files that a sign-in leaves, sparing the slow key derivation.
     void restartSignedIn();
     QString token() const;
@@ -62,7 +64,7 @@ public:
 
 private:
     Clock& m_clock;
-    StandInSyncServer& m_server;
+    StandInSyncServer* m_server;
     QString m_name;
     QTemporaryDir m_home;
     std::unique_ptr<SyncedDesk> m_desk;

@@ -74,6 +74,25 @@ TEST_F(SyncLease, ATakeOverThatTookEffectUnheardStillEndsWithThisDeviceTrading)
     }
 }
 
+TEST_F(SyncLease, ATakeOverThatTheServerActsOnLateWaitsFromWhenItIsFound)
+{
+    // The request is lost, and the server acts on it only well after the laptop gave up waiting. The desk's last
+    // grant can then hold its gate open for 15 s from then, unheard of by the laptop.
+    server.script({.target = u"/v1/lease"_s, .drop = true});
+    EXPECT_FALSE(await(laptop->sync.takeOver()));
+    clock.advance(10s);
+    SyncAPI late(http, SyncEndpoint(server.baseUrl()));
+    ASSERT_TRUE(await(late.forceLease(laptop.token())).held);
+    ASSERT_TRUE(clock.advanceUntil([this] { return laptop->sync.phase() == Phase::handover; }, 6s));
+
+    clock.advance(18s);
+    EXPECT_FALSE(laptop->gate.allowsTrading());
+    clock.advance(8s);
+    EXPECT_EQ(laptop->sync.phase(), Phase::active);
+    EXPECT_TRUE(laptop->gate.allowsTrading());
+    EXPECT_FALSE(desk->gate.allowsTrading());
+}
+
 TEST_F(SyncLease, AManifestFromBeforeATakeOverDoesNotUndoIt)
 {
     clock.advance(4s);
