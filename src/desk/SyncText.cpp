@@ -14,9 +14,6 @@ std::optional<SyncText::Pause> SyncText::pause(SyncManager::Phase phase, const s
                                                bool allowsTrading)
 {
     using Phase = SyncManager::Phase;
-    // A lease that lapsed while this device waited on the server shuts the gate before any pass can say so.
-    if (phase == Phase::active && !allowsTrading)
-        phase = Phase::unreachable;
     switch (phase) {
     case Phase::connecting: return Pause{{u"Connecting to your account. Trading is paused."_s, Tone::info}, {}};
     case Phase::handover: return Pause{{u"Taking over. Trading starts here in about 20 seconds."_s, Tone::info}, {}};
@@ -31,6 +28,9 @@ std::optional<SyncText::Pause> SyncText::pause(SyncManager::Phase phase, const s
     }
     if (allowsTrading)
         return std::nullopt;
+    // A lease that lapsed while this device waited on the server shuts the gate before any pass can say so.
+    if (phase == Phase::active)
+        return Pause{{u"Waiting for the sync server. Trading is paused."_s, Tone::warning}, {}};
     return Pause{
         {u"Signed out of sync. Trading is paused, exits included. Sign in again in Settings."_s, Tone::negative}, {}};
 }

@@ -328,7 +328,7 @@ TEST_F(Window, AServerTooSlowForTheLeaseNeverLeavesTradingHereOnScreen)
         clock.advance(1s);
         const bool paused = !gate.allowsTrading();
         pausedSeconds += paused;
-        EXPECT_EQ(ui.shows("Cannot reach the sync server. Trading is paused until it responds."), paused) << second;
+        EXPECT_EQ(ui.shows("Waiting for the sync server. Trading is paused."), paused) << second;
         EXPECT_EQ(ui.shows("Offline"), paused) << second;
         EXPECT_EQ(ui.shows("Trading here"), !paused) << second;
     }
