@@ -235,6 +235,7 @@ protected:
             if (m_pressedOn != m_guard.m_shown) {
                 if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
                     button->setDown(false);
+                tell(m_control, m_control.rect());
                 return true;
             }
             break;

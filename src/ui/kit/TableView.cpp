@@ -149,7 +149,10 @@ void TableView::setSelected(const std::optional<RowKey>& key)
     if (std::exchange(m_selected, key) == key)
         return;
     setCurrentRow(rowOf(key, currentIndex().row()));
-    m_guard.keyedAt(currentKey(), false);
+    // A control of the row that picks it brings the keyboard to what the trader aimed at.
+    const bool byTrader = m_worked && currentKey() == m_worked;
+    m_worked.reset();
+    m_guard.keyedAt(currentKey(), byTrader);
 }
 
 std::optional<RowKey> TableView::currentKey() const

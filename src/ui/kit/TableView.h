@@ -120,6 +120,8 @@ private:
     std::optional<RowKey> m_selected;
     std::optional<QPoint> m_mouse;
     std::optional<std::pair<RowKey, QPoint>> m_pressed;
+    /// The row whose control the trader worked last, which that control may pick.
+    std::optional<RowKey> m_worked;
     PressGuard m_guard;
     /// Which of the current row's controls has the keyboard, or -1.
     int m_control = -1;

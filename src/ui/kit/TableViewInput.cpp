@@ -95,8 +95,10 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const auto placed = cellAt(event->pos());
     const auto atPress = cellAt(pressed->second);
-    if (placed && atPress && placed->rect == atPress->rect && placed->cell.isControl())
+    if (placed && atPress && placed->rect == atPress->rect && placed->cell.isControl()) {
+        m_worked = pressed->first;
         work(row, *placed);
+    }
 }
 
 void TableView::mouseDoubleClickEvent(QMouseEvent*)

@@ -264,6 +264,39 @@ TEST_F(Overview, AnAlertThatTurnsTheTicketJustBeforeThePressBuysNothing)
     EXPECT_THAT(world.broker.orders(), testing::SizeIs(1));
 }
 
+TEST_F(Overview, ATicketThatTurnsWhileItsButtonIsHeldDownBuysNothingAndSaysSo)
+{
+    fillBook(0, 0);
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"GME"_s)})));
+    const Driver ui = open();
+    QWidget& button = ui.find("Paper buy 2 contracts");
+    ui.pointAt(button);
+    clock.advance(PressGuard::moment);
+    const qsizetype before = openCount();
+
+    // A completed scan replaces the idea while the button is held down.
+    QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"MSFT"_s)})));
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"MSFT"_s);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, button.rect().center());
+    Driver::settle();
+    EXPECT_EQ(openCount(), before);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+}
+
+TEST_F(Overview, ReturnOnTheRowWhoseTradeTheTraderClickedIsNotRefused)
+{
+    const Driver ui = openFull();
+    clock.advance(PressGuard::moment);
+    ui.clickCell("Signals", 2, "Trade");
+    ASSERT_FALSE(ui.shows(PressGuard::refusalText()));
+    const QString picked = ticketTicker();
+    ui.press(Qt::Key_Return);
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    EXPECT_EQ(ticketTicker(), picked);
+}
+
 TEST_F(Overview, APickedIdeaThatLeavesTheFeedLeavesItsSuccessorUnbought)
 {
     const Driver ui = openFull();
