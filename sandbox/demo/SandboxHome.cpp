@@ -26,10 +26,10 @@ void takeNewest(const QJsonValue& value, std::optional<QDateTime>& newest)
         if (instant && (!newest || *instant > *newest))
             newest = instant;
     } else if (value.isArray()) {
-        for (const QJsonValue& each : value.toArray())
+        for (const QJsonValue each : value.toArray())
             takeNewest(each, newest);
     } else if (value.isObject()) {
-        for (const QJsonValue& each : value.toObject())
+        for (const QJsonValue each : value.toObject())
             takeNewest(each, newest);
     }
 }

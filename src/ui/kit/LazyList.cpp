@@ -95,9 +95,9 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
             setFocus();
         if (m_refusedPress)
             return true;
-    } else if (event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false)) {
-        return true;
-    } else if (part && event->type() == QEvent::KeyPress && tabOnward(*part, *static_cast<QKeyEvent*>(event))) {
+    } else if ((event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false))
+               || (part && event->type() == QEvent::KeyPress && tabOnward(*part, *static_cast<QKeyEvent*>(event)))) {
+        // The release of a refused press, or a Tab that led the keyboard on to another card.
         return true;
     } else if (part && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
