@@ -72,6 +72,7 @@ public:
     {
         connect(reply, &QNetworkReply::finished, this, &Exchange::finish);
         connect(reply, &QNetworkReply::uploadProgress, this, &Exchange::restartTimeout);
+        connect(reply, &QNetworkReply::requestSent, this, [this] { m_sending.reset(); });
         connect(reply, &QNetworkReply::readyRead, this, [this, limit = request.maxReplyBytes] {
             restartTimeout();
             if (m_reply->bytesAvailable() > limit)
@@ -119,6 +120,7 @@ private:
 
     void end()
     {
+        m_sending.reset();
         m_silence.stop();
         m_reply->disconnect(this);
     }
@@ -127,6 +129,10 @@ private:
     Timer m_silence;
     Duration m_timeout;
     std::optional<PendingWork> m_pending{std::in_place};
+    /// Until Qt's network thread has told that the whole request went out, with its progress, which restarts the
+    /// time-out. A server that holds the request offsets `m_pending` alone, so a hand-driven clock still waits for
+    /// this.
+    std::optional<PendingWork> m_sending{std::in_place};
     Completion<HttpResponse> m_completion;
 };
 
