@@ -16,8 +16,8 @@ namespace corvantine {
 namespace {
 
 constexpr Duration marketOrderTimeout = 15s;
-/// How long a sale waits for the buys of its contract that it has cut short. Their orders are cancelled within about
-/// 2 s, and even a broker that is slow to confirm a cancel lets the buy end within 13 s.
+/// How long a sale waits for the buys of its contract that it has cut short. Such a buy ends within 4 s, and within
+/// 12 s when the broker never confirms its cancel, unless its requests are slow.
 constexpr Duration buysEndWait = 15s;
 /// How often a buy and a sale of one contract, each waiting for the other to end, look again.
 constexpr Duration turnPollInterval = 250ms;

@@ -378,6 +378,18 @@ TEST_F(LiveOrderExecutorTest, BuysThatComeWhileASaleOfTheirContractWaitsGoOutAft
     EXPECT_EQ(sides, QStringList({u"buy"_s, u"sale"_s, u"sale"_s, u"buy"_s}));
     EXPECT_EQ(holdingOnceAllHasFilled(), 5);
 
+    // One that is still reading the holding when a sale begins reads it again after the sale.
+    beginCase(10);
+    broker.script({.target = u"/positions"_s, .delay = 2s});
+    broker.planNextOrder({.fills = {{}}});
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    auto reading = executor.buy(call, 3, 1.5);
+    clock.advance(1s);
+    startSale(3);
+    EXPECT_THAT(await(std::move(reading)).message, HasText("the account holds 9, up from 7"));
+    const QList<StandInBroker::Order> placed = broker.orders();
+    EXPECT_EQ(std::pair(placed.value(placed.size() - 2).isBuy, placed.last().isBuy), std::pair(false, true));
+
     // A buy in another account is neither cancelled nor waited for.
     const QString otherAccount = u"5WT00002"_s;
     beginCase(10);
