@@ -405,17 +405,19 @@ TEST_F(LiveOrderExecutorTest, BuysThatComeWhileASaleOfTheirContractWaitsGoOutAft
     EXPECT_EQ(clock.uptime(), start);
     EXPECT_EQ(await(std::move(apart)).message, u"No fill within 5s at $1.50 — cancelled, not chasing"_s);
 
-    // A lease that lapses while the sale waits for the buy stops the sale.
+    // A lease that lapses while the sale waits for the buy stops the sale, and the buy that waits for the sale.
     beginCase(10);
     broker.planNextOrder({});
     auto cancelled = executor.buy(call, 3, 1.5);
     ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
     gate.setLeaseDeadline(clock.uptime() + 1s);
-    const auto refused = sell(3);
+    std::optional<Task<LiveOrderExecutor::BuyOutcome>> waiting;
+    const auto refused = sell(3, [&] { waiting = executor.buy(call, 1, 1.5); });
     EXPECT_EQ(refused.detail, TradingGate::viewOnlyText + u" (Stop)"_s);
     EXPECT_EQ(notifier.titles().last(), u"LIVE SELL NOT SENT · SPY 251121C00450000"_s);
-    EXPECT_EQ(ordersSent(), 1);
     EXPECT_EQ(await(std::move(cancelled)).quantity, 0);
+    EXPECT_EQ(await(std::move(*waiting)).message, TradingGate::viewOnlyText);
+    EXPECT_EQ(ordersSent(), 1);
 }
 
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
