@@ -2,6 +2,7 @@
 
 #include "alerts/Notifications.h"
 #include "broker/TastytradeAPI.h"
+#include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "market/OCCParser.h"
@@ -49,7 +50,8 @@ struct LiveOrderExecutor::Placement {
 };
 
 /// A buy or sale of one contract in one account, under way for as long as it lives. A change in that holding can be
-/// put down to it only while no other order of the contract in the account has run beside it.
+/// put down to it only while no other order of the contract in the account has run beside it, nor may still fill there
+/// after it was given up on.
 ///
 /// It holds the executor's record of activity weakly: when the executor goes while an order waits, the coroutine that
 /// holds this unwinds after the executor is gone, and this must then touch nothing.
@@ -58,14 +60,12 @@ class LiveOrderExecutor::ContractWork
 public:
     enum class Side { buy, sale };
 
-    /// `besideUnsettled`: a buy that may still fill has not ended, or ended without knowing what it bought.
-    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side,
-                 bool besideUnsettled = false)
+    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side)
         : m_activities(executor.m_activity)
         , m_holding(std::move(account), std::move(symbol))
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
-        m_shared = besideUnsettled || activity.working > 0;
+        m_shared = activity.working > 0 || executor.leftUnsettledToday(m_holding.first, m_holding.second);
         ++activity.working;
         m_number = ++activity.begun;
         if (side == Side::buy)
@@ -94,8 +94,6 @@ public:
 
     /// Of a buy: cancelled once a sale of the contract wants the rest of its order cancelled.
     const CancelToken& wanted() const { return m_buy->wanted; }
-    /// Of a buy: its order may fill after it has ended.
-    void leaveUnsettled() const { m_buy->unsettled = true; }
 
 private:
     std::weak_ptr<QHash<Holding, ContractActivity>> m_activities;
@@ -240,7 +238,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         co_return failedBuy(TradingGate::viewOnlyText);
     const Placement order = co_await place(account, leg, limit, false);
     if (order.mayExist) {
-        work->leaveUnsettled();
+        leaveUnsettled(account, leg.symbol);
         co_return reportUnknownBuy(order, *order.error);
     }
     if (order.error) {
@@ -250,10 +248,10 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
 
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
     OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout, work->wanted());
-    if (!result.doubt && result.filled < order.leg.quantity)
-        result = co_await confirmBuyShortfall(order, result, heldBefore, *work);
     if (result.doubt)
-        work->leaveUnsettled();
+        leaveUnsettled(account, leg.symbol);
+    else if (result.filled < order.leg.quantity)
+        result = co_await confirmBuyShortfall(order, result, heldBefore, *work);
     if (result.filled > 0)
         co_return bookBuy(order, result);
     if (result.doubt)
@@ -337,6 +335,16 @@ bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) con
                                [&account](const LiveSale& sale) { return sale.account == account; });
 }
 
+void LiveOrderExecutor::leaveUnsettled(const QString& account, const QString& symbol)
+{
+    m_unsettled.insert({account, symbol}, Dates::wallTime(m_clock.now(), Dates::newYork()).date);
+}
+
+bool LiveOrderExecutor::leftUnsettledToday(const QString& account, const QString& symbol) const
+{
+    return m_unsettled.value({account, symbol}) == Dates::wallTime(m_clock.now(), Dates::newYork()).date;
+}
+
 void LiveOrderExecutor::sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
                              double reference, const QString& reason)
 {
@@ -363,14 +371,15 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
     }
     // The holding cannot tell the sale's fills from a buy's. Sales of a contract never overlap and buys wait for
     // them, so only a buy that was under way when this began could run beside it: it ends first.
-    const bool buysSettled = co_await endBuysBeside(sale.account, sale.symbol);
+    co_await endBuysBeside(sale.account, sale.symbol);
     // That takes time, and the lease may lapse meanwhile.
     if (!m_gate.allowsTrading()) {
         refuseViewOnly(sale);
         co_return;
     }
 
-    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale, !buysSettled);
+    // A buy that is not over by now counts as beside the sale.
+    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -384,7 +393,7 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
 }
 
-Task<bool> LiveOrderExecutor::endBuysBeside(QString account, QString symbol)
+Task<> LiveOrderExecutor::endBuysBeside(QString account, QString symbol)
 {
     const QList<std::shared_ptr<RunningBuy>> buys = m_activity->value({account, symbol}).buys;
     for (const auto& buy : buys)
@@ -393,8 +402,6 @@ Task<bool> LiveOrderExecutor::endBuysBeside(QString account, QString symbol)
     const Duration deadline = m_clock.uptime() + buysEndWait;
     while (!std::ranges::all_of(buys, over) && m_clock.uptime() < deadline)
         co_await m_clock.sleep(turnPollInterval);
-    co_return std::ranges::all_of(buys,
-                                  [](const std::shared_ptr<RunningBuy>& buy) { return buy->over && !buy->unsettled; });
 }
 
 void LiveOrderExecutor::refuseViewOnly(const LiveSale& sale)
@@ -440,7 +447,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
                                                                      qint64 soldBefore, const ContractWork& work)
 {
     if (!work.alone()) {
-        // A buy that may still fill ran beside the sale, and what it brought in hides what the sale sold unseen.
+        // A buy that may still fill ran beside the sale, and what it brings in would hide what the sale sold unseen.
         result = co_await waitForLateFills(m_api, m_clock, order, result, order.quantity);
         if (result.filled >= order.quantity)
             co_return result;
@@ -467,6 +474,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
                                                               qint64 soldBefore)
 {
     if (order.mayExist) {
+        leaveUnsettled(sale.account, sale.symbol);
         reportUnknownSale(sale, soldBefore, *order.error);
     } else if (order.error) {
         failSale(sale, *order.error);
@@ -474,6 +482,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
         const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
         if (!result.doubt)
             co_return result;
+        leaveUnsettled(sale.account, sale.symbol);
         reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
     }
     co_return std::nullopt;

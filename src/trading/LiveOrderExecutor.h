@@ -144,12 +144,15 @@ private:
 
     /// Whether a sale of the contract in the account is under way or queued.
     bool sells(const QString& account, const QString& symbol) const;
+    /// An order of the contract in the account may fill after it was given up on.
+    void leaveUnsettled(const QString& account, const QString& symbol);
+    bool leftUnsettledToday(const QString& account, const QString& symbol) const;
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
     /// Has the buys of the contract in the account cancel what is left of their orders, and waits for their ends, for
-    /// `buysEndWait` at most. False when one may still buy: it has not ended, or ended without knowing what it bought.
-    Task<bool> endBuysBeside(QString account, QString symbol);
+    /// `buysEndWait` at most.
+    Task<> endBuysBeside(QString account, QString symbol);
     void refuseViewOnly(const LiveSale& sale);
     Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
@@ -192,8 +195,6 @@ private:
         /// Cancelled when a sale wants what is left of the buy's order cancelled now.
         CancelToken wanted = cutter.token();
         bool over = false;
-        /// It ended without knowing what the broker did, so its order may yet fill.
-        bool unsettled = false;
     };
     struct ContractActivity {
         int working = 0;
@@ -206,6 +207,9 @@ private:
     /// By holding: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
     std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
+    /// By holding: the New York day on which an order there was left without a final status. A day order can fill
+    /// until its day ends, so until then that holding cannot speak for any other order.
+    QHash<Holding, QDate> m_unsettled;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

@@ -420,6 +420,49 @@ TEST_F(LiveOrderExecutorTest, BuysThatComeWhileASaleOfTheirContractWaitsGoOutAft
     EXPECT_EQ(ordersSent(), 1);
 }
 
+TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromSpeakingForOthersThatDay)
+{
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    const Plan twoUnseen{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2};
+    for (const qint64 late : {1, 2, 3}) {
+        SCOPED_TRACE(late);
+        // The buy's cancel is never confirmed, and its order fills while the sale's limit order waits.
+        beginCase(10);
+        broker.planNextOrder({.fills = {{25s, late}}, .cancelDelay = StandInOrderBook::never});
+        broker.planNextOrder(twoUnseen);
+        EXPECT_TRUE(buy(3, 1.5).uncertain);
+        EXPECT_THAT(sell(3).detail, HasText("0/3 known sold · order 1"));
+        EXPECT_THAT(latestDetail(), HasText("and another order of the contract ran beside it"));
+        EXPECT_TRUE(alertedUnknown());
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10 + late - 2);
+    }
+
+    // The sale's cancel is never confirmed, and its order fills while a buy waits: the holding would show no gain.
+    beginCase(10);
+    broker.planNextOrder({.fills = {{33s, 2}}, .cancelDelay = StandInOrderBook::never});
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(sell(3).detail, HasText("has no final status"));
+    const auto bought = buy(3, 1.5);
+    EXPECT_TRUE(bought.uncertain);
+    EXPECT_THAT(bought.message, HasText("and another order of the contract ran beside it"));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+
+    // An order whose end is final, though its fills were not all seen, cannot fill again.
+    beginCase(10);
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(buy(3, 1.5).message, HasText("but the account holds 12, up from 10"));
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+
+    // Nor can a day order on the next day.
+    beginCase(10);
+    broker.planNextOrder({.cancelDelay = StandInOrderBook::never});
+    EXPECT_TRUE(buy(3, 1.5).uncertain);
+    clock.suspend(24h);
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(sell(3).detail, HasText("but 2 left the account"));
+}
+
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
 {
     broker.script({.target = u"/positions"_s, .delay = 20s});
