@@ -447,7 +447,8 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
                                                                      qint64 soldBefore, const ContractWork& work)
 {
     if (!work.alone()) {
-        // A buy that may still fill ran beside the sale, and what it brings in would hide what the sale sold unseen.
+        // Another order of the contract that may still fill ran beside the sale, and what it moves would hide what
+        // the sale sold unseen.
         result = co_await waitForLateFills(m_api, m_clock, order, result, order.quantity);
         if (result.filled >= order.quantity)
             co_return result;

@@ -156,8 +156,9 @@ private:
     void refuseViewOnly(const LiveSale& sale);
     Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
-    /// is sold twice or sold unseen. Nothing when the two cannot be squared, or a buy that may still fill ran beside
-    /// the sale, which has then been reported with the `soldBefore` of earlier orders of the sale.
+    /// is sold twice or sold unseen. Nothing when the two cannot be squared, or another order of the contract that may
+    /// still fill ran beside the sale, which has then been reported with the `soldBefore` of earlier orders of the
+    /// sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
                                                       qint64 heldBefore, qint64 soldBefore, const ContractWork& work);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
