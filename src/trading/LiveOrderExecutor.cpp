@@ -2,6 +2,7 @@
 
 #include "alerts/Notifications.h"
 #include "broker/TastytradeAPI.h"
+#include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/Text.h"
 #include "market/OCCParser.h"
@@ -9,12 +10,18 @@
 #include "trading/PriceSteps.h"
 #include "trading/TradingGate.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvantine {
 namespace {
 
 constexpr Duration marketOrderTimeout = 15s;
+/// How long a sale waits for the buys of its contract that it has cut short. Such a buy ends within 4 s, and within
+/// 12 s when the broker never confirms its cancel, unless its requests are slow.
+constexpr Duration buysEndWait = 15s;
+/// How often a buy and a sale of one contract, each waiting for the other to end, look again.
+constexpr Duration turnPollInterval = 250ms;
 constexpr qsizetype notifiedReasonCharacters = 80;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
@@ -43,25 +50,38 @@ struct LiveOrderExecutor::Placement {
 };
 
 /// A buy or sale of one contract in one account, under way for as long as it lives. A change in that holding can be
-/// put down to it only while no other order of the contract in the account has run beside it.
+/// put down to it only while no other order of the contract in the account has run beside it, nor may still fill there
+/// after it was given up on.
 ///
 /// It holds the executor's record of activity weakly: when the executor goes while an order waits, the coroutine that
 /// holds this unwinds after the executor is gone, and this must then touch nothing.
 class LiveOrderExecutor::ContractWork
 {
 public:
-    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol)
+    enum class Side { buy, sale };
+
+    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side)
         : m_activities(executor.m_activity)
         , m_holding(std::move(account), std::move(symbol))
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
-        m_shared = activity.working > 0;
+        m_shared = activity.working > 0 || executor.leftUnsettledToday(m_holding.first, m_holding.second);
         ++activity.working;
         m_number = ++activity.begun;
+        if (side == Side::buy)
+            activity.buys.append(m_buy = std::make_shared<RunningBuy>());
     }
     ~ContractWork()
     {
-        if (const auto activities = m_activities.lock(); activities && --(*activities)[m_holding].working == 0)
+        if (m_buy)
+            m_buy->over = true;
+        const auto activities = m_activities.lock();
+        if (!activities)
+            return;
+        ContractActivity& activity = (*activities)[m_holding];
+        if (m_buy)
+            activity.buys.removeOne(m_buy);
+        if (--activity.working == 0)
             activities->remove(m_holding);
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
@@ -72,11 +92,15 @@ public:
         return activities && !m_shared && activities->value(m_holding).begun == m_number;
     }
 
+    /// Of a buy: cancelled once a sale of the contract wants the rest of its order cancelled.
+    const CancelToken& wanted() const { return m_buy->wanted; }
+
 private:
     std::weak_ptr<QHash<Holding, ContractActivity>> m_activities;
     Holding m_holding;
     bool m_shared = false;
     quint64 m_number = 0;
+    std::shared_ptr<RunningBuy> m_buy;
 };
 
 LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock& clock, const TradingGate& gate,
@@ -197,32 +221,49 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account,
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
-    const ContractWork work(*this, account, leg.symbol);
-    const std::optional<qint64> heldBefore = co_await readHolding(account, leg.symbol);
-    // The read takes time, and the lease may lapse meanwhile: no order goes out after that.
+    // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
+    // begins again when one comes while it reads the holding.
+    std::optional<ContractWork> work;
+    std::optional<qint64> heldBefore;
+    while (!work) {
+        while (sells(account, leg.symbol))
+            co_await m_clock.sleep(turnPollInterval);
+        work.emplace(*this, account, leg.symbol, ContractWork::Side::buy);
+        heldBefore = co_await readHolding(account, leg.symbol);
+        if (sells(account, leg.symbol) || work->wanted().cancelled())
+            work.reset();
+    }
+    // The reads take time, and the lease may lapse meanwhile: no order goes out after that.
     if (!m_gate.allowsTrading())
         co_return failedBuy(TradingGate::viewOnlyText);
     const Placement order = co_await place(account, leg, limit, false);
-    if (order.mayExist)
+    if (order.mayExist) {
+        leaveUnsettled(account, leg.symbol);
         co_return reportUnknownBuy(order, *order.error);
+    }
     if (order.error) {
         appendBuy(leg.symbol, leg.quantity, limit, false, u"Order failed: "_s + *order.error);
         co_return failedBuy(u"Live order failed: "_s + *order.error);
     }
 
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
-    OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
-    if (!result.doubt && result.filled < order.leg.quantity)
-        result = co_await confirmBuyShortfall(order, result, heldBefore, work);
+    OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout, work->wanted());
+    if (result.doubt)
+        leaveUnsettled(account, leg.symbol);
+    else if (result.filled < order.leg.quantity)
+        result = co_await confirmBuyShortfall(order, result, heldBefore, *work);
     if (result.filled > 0)
         co_return bookBuy(order, result);
     if (result.doubt)
         co_return reportUnknownBuy(order, *result.doubt);
 
-    const QString detail =
-        result.timedOut
-            ? qformat("No fill within {}s at ${:.2f} — cancelled, not chasing", timeout.count(), *order.limit)
-            : qformat("No fill at ${:.2f} · order {} · {}", *order.limit, order.placed().id, result.status);
+    QString detail;
+    if (result.cutShort)
+        detail = qformat("No fill at ${:.2f} — cancelled for a sale of the contract", *order.limit);
+    else if (result.timedOut)
+        detail = qformat("No fill within {}s at ${:.2f} — cancelled, not chasing", timeout.count(), *order.limit);
+    else
+        detail = qformat("No fill at ${:.2f} · order {} · {}", *order.limit, order.placed().id, result.status);
     appendBuy(leg.symbol, order.leg.quantity, *order.limit, false, detail);
     co_return failedBuy(detail);
 }
@@ -288,6 +329,22 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportUnknownBuy(const Placemen
     return outcome;
 }
 
+bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) const
+{
+    return std::ranges::any_of(m_sellChains.value(symbol),
+                               [&account](const LiveSale& sale) { return sale.account == account; });
+}
+
+void LiveOrderExecutor::leaveUnsettled(const QString& account, const QString& symbol)
+{
+    m_unsettled.insert({account, symbol}, Dates::wallTime(m_clock.now(), Dates::newYork()).date);
+}
+
+bool LiveOrderExecutor::leftUnsettledToday(const QString& account, const QString& symbol) const
+{
+    return m_unsettled.value({account, symbol}) == Dates::wallTime(m_clock.now(), Dates::newYork()).date;
+}
+
 void LiveOrderExecutor::sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
                              double reference, const QString& reason)
 {
@@ -309,16 +366,20 @@ Task<> LiveOrderExecutor::runSales(QString symbol)
 Task<> LiveOrderExecutor::runSell(LiveSale sale)
 {
     if (!m_gate.allowsTrading()) {
-        appendUnsold(sale, qformat("{} ({})", TradingGate::viewOnlyText, sale.reason));
-        alert(u"LIVE SELL NOT SENT"_s, sale.symbol,
-              qformat("This device is view only — close {} × {} in Tastytrade.", sale.quantity,
-                      OCCParser::shortSymbol(sale.symbol)));
+        refuseViewOnly(sale);
+        co_return;
+    }
+    // The holding cannot tell the sale's fills from a buy's. Sales of a contract never overlap and buys wait for
+    // them, so only a buy that was under way when this began could run beside it: it ends first.
+    co_await endBuysBeside(sale.account, sale.symbol);
+    // That takes time, and the lease may lapse meanwhile.
+    if (!m_gate.allowsTrading()) {
+        refuseViewOnly(sale);
         co_return;
     }
 
-    // Sales of a contract never overlap, so only a buy can run beside this one: it must know that it cannot take the
-    // holding's word.
-    const ContractWork work(*this, sale.account, sale.symbol);
+    // A buy that is not over by now counts as beside the sale.
+    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -327,12 +388,31 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         co_return;
     }
     if (std::min(held, sale.quantity) > 0)
-        co_await sellHeld(sale, held);
+        co_await sellHeld(sale, held, work);
     else
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
 }
 
-Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
+Task<> LiveOrderExecutor::endBuysBeside(QString account, QString symbol)
+{
+    const QList<std::shared_ptr<RunningBuy>> buys = m_activity->value({account, symbol}).buys;
+    for (const auto& buy : buys)
+        buy->cutter.cancel();
+    const auto over = [](const std::shared_ptr<RunningBuy>& buy) { return buy->over; };
+    const Duration deadline = m_clock.uptime() + buysEndWait;
+    while (!std::ranges::all_of(buys, over) && m_clock.uptime() < deadline)
+        co_await m_clock.sleep(turnPollInterval);
+}
+
+void LiveOrderExecutor::refuseViewOnly(const LiveSale& sale)
+{
+    appendUnsold(sale, qformat("{} ({})", TradingGate::viewOnlyText, sale.reason));
+    alert(u"LIVE SELL NOT SENT"_s, sale.symbol,
+          qformat("This device is view only — close {} × {} in Tastytrade.", sale.quantity,
+                  OCCParser::shortSymbol(sale.symbol)));
+}
+
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWork& work)
 {
     const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
@@ -340,7 +420,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
-        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0);
+        atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0, work);
     if (!atLimit)
         co_return;
 
@@ -353,7 +433,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)
-            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold);
+            atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold, work);
         if (!atMarket)
             co_return;
         sold += std::min(atMarket->filled, leg.quantity);
@@ -364,10 +444,20 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held)
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
                                                                      OrderResult result, qint64 heldBefore,
-                                                                     qint64 soldBefore)
+                                                                     qint64 soldBefore, const ContractWork& work)
 {
-    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands. A buy beside the
-    // sale can only raise the holding, so what left it was still sold, and the check cannot hold a stop up by mistake.
+    if (!work.alone()) {
+        // Another order of the contract that may still fill ran beside the sale, and what it moves would hide what
+        // the sale sold unseen.
+        result = co_await waitForLateFills(m_api, m_clock, order, result, order.quantity);
+        if (result.filled >= order.quantity)
+            co_return result;
+        reportUnknownSale(sale, soldBefore + result.filled,
+                          qformat("order {} reads {} with {} filled, and another order of the contract ran beside it",
+                                  order.id, result.status, result.filled));
+        co_return std::nullopt;
+    }
+    // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
     std::optional<qint64> gone;
     if (const auto held = co_await readHolding(sale.account, sale.symbol))
         gone = std::min(heldBefore - *held, order.quantity);
@@ -385,6 +475,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
                                                               qint64 soldBefore)
 {
     if (order.mayExist) {
+        leaveUnsettled(sale.account, sale.symbol);
         reportUnknownSale(sale, soldBefore, *order.error);
     } else if (order.error) {
         failSale(sale, *order.error);
@@ -392,6 +483,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
         const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
         if (!result.doubt)
             co_return result;
+        leaveUnsettled(sale.account, sale.symbol);
         reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
     }
     co_return std::nullopt;

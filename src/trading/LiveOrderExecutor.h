@@ -142,14 +142,25 @@ private:
     BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
     BuyOutcome reportUnknownBuy(const Placement& order, const QString& doubt);
 
+    /// Whether a sale of the contract in the account is under way or queued.
+    bool sells(const QString& account, const QString& symbol) const;
+    /// An order of the contract in the account may fill after it was given up on.
+    void leaveUnsettled(const QString& account, const QString& symbol);
+    bool leftUnsettledToday(const QString& account, const QString& symbol) const;
+
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
-    Task<> sellHeld(LiveSale sale, qint64 held);
+    /// Has the buys of the contract in the account cancel what is left of their orders, and waits for their ends, for
+    /// `buysEndWait` at most.
+    Task<> endBuysBeside(QString account, QString symbol);
+    void refuseViewOnly(const LiveSale& sale);
+    Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
-    /// is sold twice or sold unseen. Nothing when the two cannot be squared, which has then been reported with the
-    /// `soldBefore` of earlier orders of the sale.
+    /// is sold twice or sold unseen. Nothing when the two cannot be squared, or another order of the contract that may
+    /// still fill ran beside the sale, which has then been reported with the `soldBefore` of earlier orders of the
+    /// sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
-                                                      qint64 heldBefore, qint64 soldBefore);
+                                                      qint64 heldBefore, qint64 soldBefore, const ContractWork& work);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.
@@ -179,16 +190,27 @@ private:
     std::optional<QString> m_lastError;
     /// By contract; the first of each queue is the one running.
     QHash<QString, QList<LiveSale>> m_sellChains;
+    /// What a sale of its contract needs to know of a buy under way.
+    struct RunningBuy {
+        CancelSource cutter;
+        /// Cancelled when a sale wants what is left of the buy's order cancelled now.
+        CancelToken wanted = cutter.token();
+        bool over = false;
+    };
     struct ContractActivity {
         int working = 0;
         /// Orders of the contract begun since none was working.
         quint64 begun = 0;
+        QList<std::shared_ptr<RunningBuy>> buys;
     };
     /// An account and a contract symbol.
     using Holding = std::pair<QString, QString>;
     /// By holding: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
     std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
+    /// By holding: the New York day on which an order there was left without a final status. A day order can fill
+    /// until its day ends, so until then that holding cannot speak for any other order.
+    QHash<Holding, QDate> m_unsettled;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

@@ -72,20 +72,21 @@ Task<std::optional<QString>> cancelAndConfirm(TastytradeAPI& api, Clock& clock, 
 
 } // namespace
 
-Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout)
+Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout, CancelToken wanted)
 {
     OrderWatch watch{.order = order};
     const Duration deadline = clock.uptime() + timeout;
     co_await readOrderState(api, watch);
-    while (!watch.isOver() && clock.uptime() < deadline) {
+    while (!watch.isOver() && clock.uptime() < deadline && !wanted.cancelled()) {
         co_await clock.sleep(orderPollInterval);
         co_await readOrderState(api, watch);
     }
 
     OrderResult result;
     if (!watch.isOver()) {
+        result.cutShort = clock.uptime() < deadline;
         result.doubt = co_await cancelAndConfirm(api, clock, watch);
-        result.timedOut = watch.state.status != u"Rejected";
+        result.timedOut = !result.cutShort && watch.state.status != u"Rejected";
     }
     result.status = watch.state.status;
     result.filled = watch.state.filledQuantity;

@@ -21,13 +21,16 @@ struct OrderResult {
     std::optional<double> averagePrice;
     /// The time ran out, and the order was not ended by the broker for a reason of its own.
     bool timedOut = false;
+    /// The rest was cancelled before the time ran out, since the caller no longer wanted it.
+    bool cutShort = false;
     /// Why it is not known how the order ended. More than `filled` may then have filled, or fill yet.
     std::optional<QString> doubt;
 };
 
-/// Follows an order to its end, and cancels what is left of it after `timeout`. A request that fails does not end the
-/// wait, so this never throws.
-Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout);
+/// Follows an order to its end, and cancels what is left of it after `timeout`, or as soon as `wanted` is cancelled. A
+/// request that fails does not end the wait, so this never throws.
+Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout,
+                              CancelToken wanted = {});
 
 /// Reads a finished order again, for two seconds at most, until it shows `expected` contracts filled.
 Task<OrderResult> waitForLateFills(TastytradeAPI& api, Clock& clock, PlacedOrder order, OrderResult result,

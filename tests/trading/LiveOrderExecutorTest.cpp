@@ -215,23 +215,36 @@ TEST_F(LiveOrderExecutorTest, ABuyThatEndsShortIsCheckedAgainstTheHolding)
     }
 }
 
-TEST_F(LiveOrderExecutorTest, ABuyBesideASaleOfItsContractCannotTakeTheHoldingsWord)
+TEST_F(LiveOrderExecutorTest, ABuyWaitsForASaleOfItsContractAndCannotTakeTheHoldingsWordBesideAnotherBuy)
 {
     executor.set(&Values::entryTimeoutSeconds, 5);
     beginCase(2);
-    // The sale's 2 go at once, while the buy's 2 reach the account but never its order: the holding stays at 2.
+    // The sale's 2 go at 3 s. The buy goes out after that, and its 2 reach the account but never its order.
     broker.planNextOrder({.fills = {{.after = 3s}}});
     startSale(2);
     ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
     broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
     const auto bought = buy(3, 1.5);
+    EXPECT_EQ(executor.log().value(1).detail, u"Limit $1.23 filled 2/2 · Stop"_s);
+    EXPECT_GE(broker.orders().value(1).placedAt - broker.orders().value(0).placedAt, 3s);
     EXPECT_EQ(std::tie(bought.kind, bought.quantity, bought.uncertain), std::tuple(Kind::failed, 0, true));
-    EXPECT_EQ(bought.message, u"OUTCOME UNKNOWN — check Tastytrade now: order 1002 reads Cancelled with 0 filled, and "
-                              "another order of the contract ran beside it"_s);
+    EXPECT_EQ(bought.message, u"OUTCOME UNKNOWN — check Tastytrade now: order 1002 reads Cancelled with 0 filled, but "
+                              "the account holds 2, up from 0"_s);
     EXPECT_TRUE(alertedUnknown());
-    EXPECT_EQ(holdingOnceAllHasFilled(), 2);
 
-    // A sale of the contract in another account moves another holding, so this one still speaks for the buy.
+    // Two buys of the contract may run side by side, and then the holding cannot tell their fills apart.
+    beginCase(0);
+    broker.planNextOrder({.fills = {{.after = 3s}}});
+    auto first = executor.buy(call, 2, 1.5);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    const auto second = buy(3, 1.5);
+    EXPECT_THAT(second.message,
+                HasText("reads Cancelled with 0 filled, and another order of the contract ran beside it"));
+    EXPECT_EQ(await(std::move(first)).quantity, 2);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 4);
+
+    // A sale of the contract in another account moves another holding: the buy neither waits for it nor doubts it.
     const QString otherAccount = u"5WT00002"_s;
     beginCase(0);
     broker.setAccounts({{StandInBroker::account}, {otherAccount}});
@@ -241,8 +254,213 @@ TEST_F(LiveOrderExecutorTest, ABuyBesideASaleOfItsContractCannotTakeTheHoldingsW
     ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
     broker.planNextOrder({.attachDelay = 2s, .fillOnCancel = 2});
     const auto apart = buy(3, 1.5);
+    EXPECT_LT(broker.orders().last().placedAt - broker.orders().value(broker.orders().size() - 2).placedAt, 3s);
     EXPECT_EQ(std::tie(apart.kind, apart.quantity, apart.uncertain), std::tuple(Kind::filled, 2, false));
     EXPECT_FALSE(alertedUnknown());
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleHasABuyOfItsContractCancelledAndWaitsForItsEndAWhileAtMost)
+{
+    struct Case {
+        const char* name;
+        /// Of a buy of 3 that rests for 2 s before the sale of 3 begins.
+        Plan buyPlan;
+        std::optional<Fault> fault;
+        qint64 bought = 0;
+        bool buyUnknown = false;
+        /// From the sale's start to its limit order.
+        Duration saleWaitsAtMost;
+        /// The sale's limit order, which fills at once by default.
+        Plan salePlan;
+        const char* saleDetail = "Limit $1.23 filled 3/3 · Stop";
+        qint64 sold = 3;
+        /// Bought, but never seen in the buy's order.
+        qint64 unseen = 0;
+    };
+    const char* const unknownSale = "1/3 known sold · order 1";
+    const char* const besideIt = "reads Cancelled with 1 filled, and another order of the contract ran beside it";
+    const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 10min};
+    const Case cases[] = {
+        {"resting", {}, {}, 0, false, 4s},
+        {"fills 1 as it is cancelled", {.fillOnCancel = 1}, {}, 1, false, 4s},
+        {"fills whole as it is cancelled", {.fillOnCancel = 3}, {}, 3, false, 2s},
+        {"a fill attached after the cancel", {.attachDelay = 1s, .fillOnCancel = 2}, {}, 2, false, 4s},
+        {"a fill never attached",
+         {.attachDelay = StandInOrderBook::never, .fillOnCancel = 2},
+         {},
+         0,
+         true,
+         4s,
+         {},
+         "Limit $1.23 filled 3/3 · Stop",
+         3,
+         2},
+        {"the cancel refused twice",
+         {.fillOnCancel = 1},
+         Fault{.method = "DELETE", .times = 2, .reply = Reply{500}},
+         1,
+         false,
+         6s},
+        {"the cancel never ends", {.cancelDelay = StandInOrderBook::never}, {}, 0, true, 12s},
+        {"the cancel never ends, and the sale ends short",
+         {.cancelDelay = StandInOrderBook::never},
+         {},
+         0,
+         true,
+         12s,
+         {.fills = {{2s, 1}}},
+         besideIt,
+         1},
+        // The buy ends after the sale has gone out, so it cannot take the holding's word either.
+        {"the cancel's reply lost", {}, Fault{.method = "DELETE", .delay = 10min}, 0, true, 15s},
+        {"the buy's second read of the holding lost", {}, slowSecondRead, 0, false, 15s},
+        {"the buy's second read lost, and the sale ends short",
+         {},
+         slowSecondRead,
+         0,
+         false,
+         15s,
+         {.fills = {{2s, 1}}},
+         besideIt,
+         1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        beginCase(10);
+        broker.planNextOrder(each.buyPlan);
+        broker.planNextOrder(each.salePlan.fills.isEmpty() ? Plan{.fills = {{}}} : each.salePlan);
+        if (each.fault)
+            broker.script(*each.fault);
+
+        auto bought = executor.buy(call, 3, 1.5);
+        ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+        clock.advance(2s);
+        const Duration start = clock.uptime();
+        startSale(3);
+        ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 2; }, 1min));
+        EXPECT_LE(clock.uptime() - start, each.saleWaitsAtMost);
+        EXPECT_FALSE(broker.orders().last().isBuy);
+
+        const auto outcome = await(std::move(bought));
+        EXPECT_EQ(std::tie(outcome.quantity, outcome.uncertain), std::tuple(each.bought, each.buyUnknown));
+        if (each.bought == 0 && !each.buyUnknown)
+            EXPECT_EQ(outcome.message, u"No fill at $1.50 — cancelled for a sale of the contract"_s);
+        ASSERT_TRUE(clock.advanceUntil(
+            [this] {
+                return std::ranges::any_of(executor.log(), [](const auto& entry) { return entry.side == u"SELL"; });
+            },
+            10min));
+        const auto sale = *std::ranges::find(executor.log(), u"SELL"_s, &LiveOrderExecutor::LogEntry::side);
+        EXPECT_THAT(sale.detail, HasText(each.saleDetail));
+        EXPECT_EQ(sale.detail.contains(QString::fromUtf8(unknownSale)), each.sold < 3);
+        EXPECT_EQ(ordersSent(), 2);
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10 + each.bought + each.unseen - each.sold);
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, BuysThatComeWhileASaleOfTheirContractWaitsGoOutAfterItInItsAccountAlone)
+{
+    // Two sales of the contract queue behind a buy's cancel, and a buy that comes meanwhile waits for both.
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    beginCase(10);
+    broker.planNextOrder({});
+    auto resting = executor.buy(call, 3, 1.5);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    startSale(3);
+    startSale(3);
+    clock.advance(500ms);
+    auto late = executor.buy(call, 1, 1.5);
+    EXPECT_EQ(await(std::move(resting)).message, u"No fill at $1.50 — cancelled for a sale of the contract"_s);
+    EXPECT_EQ(await(std::move(late)).quantity, 1);
+    QStringList sides;
+    for (const auto& order : broker.orders())
+        sides.append(order.isBuy ? u"buy"_s : u"sale"_s);
+    EXPECT_EQ(sides, QStringList({u"buy"_s, u"sale"_s, u"sale"_s, u"buy"_s}));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 5);
+
+    // One that is still reading the holding when a sale begins reads it again after the sale.
+    beginCase(10);
+    broker.script({.target = u"/positions"_s, .delay = 2s});
+    broker.planNextOrder({.fills = {{}}});
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    auto reading = executor.buy(call, 3, 1.5);
+    clock.advance(1s);
+    startSale(3);
+    EXPECT_THAT(await(std::move(reading)).message, HasText("the account holds 9, up from 7"));
+    const QList<StandInBroker::Order> placed = broker.orders();
+    EXPECT_EQ(std::pair(placed.value(placed.size() - 2).isBuy, placed.last().isBuy), std::pair(false, true));
+
+    // A buy in another account is neither cancelled nor waited for.
+    const QString otherAccount = u"5WT00002"_s;
+    beginCase(10);
+    broker.setAccounts({{StandInBroker::account}, {otherAccount}});
+    broker.planNextOrder({});
+    executor.set(&Values::accountNumber, otherAccount);
+    auto apart = executor.buy(call, 3, 1.5);
+    executor.set(&Values::accountNumber, StandInBroker::account);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    const Duration start = clock.uptime();
+    startSale(3);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 2; }, 1min));
+    EXPECT_EQ(clock.uptime(), start);
+    EXPECT_EQ(await(std::move(apart)).message, u"No fill within 5s at $1.50 — cancelled, not chasing"_s);
+
+    // A lease that lapses while the sale waits for the buy stops the sale, and the buy that waits for the sale.
+    beginCase(10);
+    broker.planNextOrder({});
+    auto cancelled = executor.buy(call, 3, 1.5);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    gate.setLeaseDeadline(clock.uptime() + 1s);
+    std::optional<Task<LiveOrderExecutor::BuyOutcome>> waiting;
+    const auto refused = sell(3, [&] { waiting = executor.buy(call, 1, 1.5); });
+    EXPECT_EQ(refused.detail, TradingGate::viewOnlyText + u" (Stop)"_s);
+    EXPECT_EQ(notifier.titles().last(), u"LIVE SELL NOT SENT · SPY 251121C00450000"_s);
+    EXPECT_EQ(await(std::move(cancelled)).quantity, 0);
+    EXPECT_EQ(await(std::move(*waiting)).message, TradingGate::viewOnlyText);
+    EXPECT_EQ(ordersSent(), 1);
+}
+
+TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromSpeakingForOthersThatDay)
+{
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    const Plan twoUnseen{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2};
+    for (const qint64 late : {1, 2, 3}) {
+        SCOPED_TRACE(late);
+        // The buy's cancel is never confirmed, and its order fills while the sale's limit order waits.
+        beginCase(10);
+        broker.planNextOrder({.fills = {{25s, late}}, .cancelDelay = StandInOrderBook::never});
+        broker.planNextOrder(twoUnseen);
+        EXPECT_TRUE(buy(3, 1.5).uncertain);
+        EXPECT_THAT(sell(3).detail, HasText("0/3 known sold · order 1"));
+        EXPECT_THAT(latestDetail(), HasText("and another order of the contract ran beside it"));
+        EXPECT_TRUE(alertedUnknown());
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10 + late - 2);
+    }
+
+    // The sale's cancel is never confirmed, and its order fills while a buy waits: the holding would show no gain.
+    beginCase(10);
+    broker.planNextOrder({.fills = {{33s, 2}}, .cancelDelay = StandInOrderBook::never});
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(sell(3).detail, HasText("has no final status"));
+    const auto bought = buy(3, 1.5);
+    EXPECT_TRUE(bought.uncertain);
+    EXPECT_THAT(bought.message, HasText("and another order of the contract ran beside it"));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+
+    // An order whose end is final, though its fills were not all seen, cannot fill again.
+    beginCase(10);
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(buy(3, 1.5).message, HasText("but the account holds 12, up from 10"));
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+
+    // Nor can a day order on the next day.
+    beginCase(10);
+    broker.planNextOrder({.cancelDelay = StandInOrderBook::never});
+    EXPECT_TRUE(buy(3, 1.5).uncertain);
+    clock.suspend(24h);
+    broker.planNextOrder(twoUnseen);
+    EXPECT_THAT(sell(3).detail, HasText("but 2 left the account"));
 }
 
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
@@ -362,14 +580,17 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         /// Of an order for 3: what must be seen to have filled.
         qint64 filled = 0;
         bool unknown = false;
-        /// A buy of 1 in the same account fills while the sale's limit order waits. Only the sale is tried.
-        bool buyBesideTheSale = false;
+        /// A buy of this many in the same account begins while the sale's limit order waits, and fills at once when
+        /// placed. Only the sale is tried.
+        qint64 buyBeside = 0;
         /// The positions answer a step behind the orders: every read after the first shows the holding before the
         /// order.
         bool positionsLag = false;
     };
     const Plan fillsSoon{.fills = {{.after = 5s}}};
     const Plan fillsOne{.fills = {{2s, 1}}};
+    const Plan oneUnseen{.attachDelay = StandInOrderBook::never, .fillOnCancel = 1};
+    const Plan twoUnseen{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2};
     const auto placement = [this](Reply reply) {
         return Fault{.method = "POST", .target = orders, .reply = reply, .takesEffect = true};
     };
@@ -414,19 +635,27 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         {"cancel never ends", {.cancelDelay = StandInOrderBook::never}, {}, 0, true},
         {"polls stop after a fill", fillsOne, failing("GET", 500, always, 4), 1, true},
         {"polls never work", fillsOne, failing("GET", 500, always), 0, true},
-        {"partial fill, a buy beside", fillsOne, {}, 1, false, true},
-        {"fill during the cancel never attached, a buy beside",
-         {.attachDelay = StandInOrderBook::never, .fillOnCancel = 2},
+        {"partial fill, a buy of 1 beside", fillsOne, {}, 1, false, 1},
+        {"partial fill, a buy of 3 beside", fillsOne, {}, 1, false, 3},
+        // Only the holding shows the sale's unseen fills, and a buy beside it would hide them.
+        {"1 filled during the cancel never attached, a buy of 1 beside", oneUnseen, {}, 0, true, 1},
+        {"1 filled during the cancel never attached, a buy of 2 beside", oneUnseen, {}, 0, true, 2},
+        {"1 filled during the cancel never attached, a buy of 3 beside", oneUnseen, {}, 0, true, 3},
+        {"2 filled during the cancel never attached, a buy of 1 beside", twoUnseen, {}, 0, true, 1},
+        {"2 filled during the cancel never attached, a buy of 2 beside", twoUnseen, {}, 0, true, 2},
+        {"2 filled during the cancel never attached, a buy of 3 beside", twoUnseen, {}, 0, true, 3},
+        {"2 filled during the wait never attached, a buy of 2 beside",
+         {.fills = {{2s, 2}}, .attachDelay = StandInOrderBook::never},
          {},
          0,
          true,
-         true},
+         2},
         {"fill attached after the cancel, positions a step behind",
          {.attachDelay = 1s, .fillOnCancel = 2},
          {},
          2,
          false,
-         false,
+         0,
          true},
     };
     for (const Case& each : cases) {
@@ -447,7 +676,7 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
             }
         };
 
-        if (!each.buyBesideTheSale) {
+        if (each.buyBeside == 0) {
             begin(0);
             const auto bought = buy(3, 1.5);
             EXPECT_EQ(bought.quantity, each.filled);
@@ -462,16 +691,18 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
 
         // The account holds more than is to be sold, so the broker would not stop a sale of too many.
         begin(10);
-        const qint64 boughtBeside = each.buyBesideTheSale ? 1 : 0;
-        const auto buyBeside = [this] {
+        std::optional<Task<LiveOrderExecutor::BuyOutcome>> bought;
+        const auto buyBeside = [&] {
             ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
-            broker.planNextOrder({.fills = {{}}});
-            spawn(executor.buy(call, 1, 1.5));
+            bought = executor.buy(call, each.buyBeside, 1.5);
         };
-        EXPECT_EQ(sell(3, each.buyBesideTheSale ? buyBeside : std::function<void()>()).ok, !each.unknown);
+        EXPECT_EQ(sell(3, each.buyBeside > 0 ? buyBeside : std::function<void()>()).ok, !each.unknown);
         EXPECT_EQ(alertedUnknown(), each.unknown);
-        EXPECT_EQ(ordersSent(), (each.unknown || each.filled == 3 ? 1 : 2) + boughtBeside);
-        const qint64 held = holdingOnceAllHasFilled() - boughtBeside;
+        // A buy beside the sale goes out after it.
+        EXPECT_EQ(ordersSent(), each.unknown || each.filled == 3 ? 1 : 2);
+        if (bought)
+            EXPECT_EQ(await(std::move(*bought)).quantity, each.buyBeside);
+        const qint64 held = holdingOnceAllHasFilled() - each.buyBeside;
         EXPECT_TRUE(each.unknown ? held >= 7 : held == 7);
     }
 }
@@ -485,6 +716,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
         std::optional<Fault> fault;
         /// From the start; both time-outs are 5 s. Each plan is an order sent by then.
         Duration goesAfter;
+        /// When a sale (for a buy) or a buy (for a sale) of the contract begins as well.
+        std::optional<Duration> otherAfter;
     };
     const Fault slowFirstRead{.target = u"/positions"_s, .delay = 1min};
     const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 1min};
@@ -503,6 +736,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
         {"sale, waiting at the limit", false, {rests}, {}, 3s},
         {"sale, reading the holding again", false, {rests}, slowSecondRead, 10s},
         {"sale, waiting at market", false, {rests, rests}, {}, 12s},
+        {"sale, waiting for a buy's end", true, {{.cancelDelay = StandInOrderBook::never}}, {}, 5s, 1s},
+        {"buy, waiting for a sale", false, {rests}, {}, 3s, 1s},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -517,11 +752,18 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
         doomed->set(&Values::exitTimeoutSeconds, 5);
         doomed->set(&Values::mode, Mode::live);
         std::optional<Task<LiveOrderExecutor::BuyOutcome>> bought;
-        if (each.buys)
-            bought = doomed->buy(call, 3, 1.5);
-        else
-            doomed->sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
-        clock.advance(each.goesAfter);
+        const auto begin = [&](bool buys) {
+            if (buys)
+                bought = doomed->buy(call, 3, 1.5);
+            else
+                doomed->sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
+        };
+        begin(each.buys);
+        if (each.otherAfter) {
+            clock.advance(*each.otherAfter);
+            begin(!each.buys);
+        }
+        clock.advance(each.goesAfter - each.otherAfter.value_or(0ms));
         ASSERT_EQ(ordersSent(), each.plans.size());
         const qsizetype posted = notifier.posted.size();
 
