@@ -29,6 +29,13 @@ ButtonStyle spentButtonStyle()
     return style;
 }
 
+/// Whether the alert is done with, bought, skipped or blocked.
+bool hasOutcome(const DiscordMonitor& monitor, const QUuid& id)
+{
+    const std::optional<DetectedSignal> alert = monitor.find(id);
+    return alert && alert->outcome != DetectedSignal::Outcome::pending;
+}
+
 } // namespace
 
 OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin,
@@ -107,8 +114,11 @@ void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal, bool c
         m_quantity = OrderTicket::suggestedQuantity(*signal);
         m_feedback.clear();
     }
+    const bool ownResult = m_turn && signal && signal->id == m_turn->id && !signal->actionable;
+    if (m_turn && (ownResult || m_turn->done || !signal || signal->id != m_turn->id))
+        m_turn.reset();
     m_signal = signal;
-    display(another && chosen);
+    display((another && chosen) || ownResult);
     followAttention();
 }
 
@@ -171,9 +181,11 @@ void OrderTicketPanel::buy()
     if (!m_signal)
         return;
     const FeedSignal signal = *m_signal;
+    m_turn = Turn{signal.id};
     if (signal.generated) {
         const TradeResult result = m_stores.generator.paperBuy(*signal.generated, m_quantity);
         m_feedback = result.position ? OrderTicket::boughtText(*result.position) : result.error;
+        settleTurn(signal.id, result.position.has_value());
     } else {
         spawn(buyAlert(signal.id));
     }
@@ -186,6 +198,7 @@ Task<> OrderTicketPanel::buyAlert(QUuid id)
     m_feedback.clear();
     co_await m_stores.monitor.paperBuy(id, true);
     m_working = false;
+    settleTurn(id, hasOutcome(m_stores.monitor, id));
 
     // Under another signal, the line would read as that one's result.
     if (m_signal && m_signal->id == id) {
@@ -196,12 +209,24 @@ Task<> OrderTicketPanel::buyAlert(QUuid id)
     display();
 }
 
+void OrderTicketPanel::settleTurn(const QUuid& id, bool turned)
+{
+    if (!m_turn || m_turn->id != id)
+        return;
+    if (turned)
+        m_turn->done = true;
+    else
+        m_turn.reset();
+}
+
 void OrderTicketPanel::skip()
 {
     if (!m_signal)
         return;
     const QUuid id = m_signal->id;
+    m_turn = Turn{id};
     m_stores.monitor.skip(id);
+    settleTurn(id, hasOutcome(m_stores.monitor, id));
     m_feedback = m_stores.gate.allowsTrading() ? QString() : TradingGate::viewOnlyText;
     m_pin(id);
 }

@@ -73,6 +73,16 @@ struct Overview : testing::Test, DeskRig {
         return {};
     }
 
+    /// Picks the feed's row of that ticker.
+    static void pick(const Driver& ui, const QString& ticker)
+    {
+        for (int row = 0; row < ui.find<TableView>("Signals").rowCount(); ++row) {
+            if (ui.cellText("Signals", row, "Ticker") == ticker)
+                return ui.clickCell("Signals", row, "Ticker");
+        }
+        FAIL() << ticker.toStdString();
+    }
+
     /// An alert that reaches the feed without the clock moving.
     void alertArrives(const QString& ticker)
     {
@@ -170,6 +180,65 @@ TEST_F(Overview, BuyAndSkipPinTheTicketToTheirSignal)
     ASSERT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString());
     EXPECT_FALSE(ui.find<Button>("Filled").isEnabled());
     EXPECT_TRUE(ui.shows(alert.outcomeDetail.value()));
+}
+
+TEST_F(Overview, TheTicketTurnedByTheTradersOwnPressIsNoArrival)
+{
+    struct Case {
+        const char* name;
+        const char* pick;
+        const char* press;
+        const char* result;
+    };
+    for (const Case& each : {Case{"bought", "", "Paper buy", "Filled"}, Case{"skipped", "AMD", "Skip", "Skipped"},
+                             Case{"blocked", "NVDA", "Paper buy", "Blocked"},
+                             Case{"idea bought", "GOOGL", "Paper buy 2 contracts", "Filled"}}) {
+        SCOPED_TRACE(each.name);
+        page.reset();
+        const Driver ui = openFull();
+        if (*each.pick)
+            pick(ui, QString::fromLatin1(each.pick));
+        const bool blocked = each.result == std::string_view("Blocked");
+        if (blocked)
+            stores().tasty.signOut();
+        clock.advance(PressGuard::moment);
+        ui.click(each.press);
+        finishBuy();
+        ASSERT_TRUE(ui.find<Button>(each.result).isVisible());
+        // The trader presses again where the pointer is, as on a button that did not seem to work.
+        ui.clickHere();
+        EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        if (blocked)
+            signIn();
+    }
+}
+
+TEST_F(Overview, ASignalThatSomethingElseBuysAfterTheTradersRefusedPressHasChanged)
+{
+    for (const bool idea : {false, true}) {
+        SCOPED_TRACE(idea);
+        page.reset();
+        const Driver ui = openFull();
+        pick(ui, idea ? u"GOOGL"_s : u"PLTR"_s);
+        const QString ticker = ticketTicker();
+        setViewOnly(true);
+        clock.advance(PressGuard::moment);
+        ui.click(idea ? "Paper buy 2 contracts" : "Paper buy");
+        ASSERT_TRUE(ui.shows(TradingGate::viewOnlyText));
+        setViewOnly(false);
+
+        // Then something else buys what the ticket shows: the monitor's automatic buying, or another page.
+        if (idea) {
+            ASSERT_TRUE(stores().generator.paperBuy(stores().generator.signals().first(), 1));
+        } else {
+            stores().monitor.set(&MonitorPrefs::autoBuyEnabled, true);
+            await(stores().monitor.paperBuy(stores().monitor.detected().first().id, false));
+        }
+        ASSERT_TRUE(ui.find<Button>("Filled").isVisible());
+        ASSERT_EQ(ticketTicker(), ticker);
+        ui.clickHere();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
 }
 
 TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
