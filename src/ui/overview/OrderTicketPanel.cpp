@@ -140,6 +140,16 @@ void OrderTicketPanel::setQuantity(qint64 quantity)
 void OrderTicketPanel::display(bool picked)
 {
     m_guard.show(*this, aim(), picked);
+    // The monitor may be buying by itself, or for a ticket that was closed meanwhile.
+    const bool beingBought = m_signal && m_stores.monitor.isBuying(m_signal->id);
+    const bool buys = m_signal && m_signal->actionable && !m_working && !beingBought;
+    const bool skipShown = m_signal && m_signal->actionable && !m_signal->generated;
+    // A button that is disabled or hidden with the focus hands it on to the next control in the window, out of the
+    // ticket. The keyboard stays on the ticket instead, and goes back to the buy button once that works again.
+    const bool kept = hasFocus();
+    if ((m_buy->hasFocus() && !buys) || (m_skip->hasFocus() && (!skipShown || beingBought)))
+        setFocus(Qt::OtherFocusReason);
+
     m_contract->setText(m_signal ? m_signal->ticker + u' ' + m_signal->contract() : QString());
     m_placeholder->setVisible(!m_signal);
     m_form->setVisible(m_signal.has_value());
@@ -148,13 +158,13 @@ void OrderTicketPanel::display(bool picked)
 
     displayPlan(*m_signal);
     m_result->setOrHide(m_feedback);
-    // The monitor may be buying by itself, or for a ticket that was closed meanwhile.
-    const bool beingBought = m_stores.monitor.isBuying(m_signal->id);
     m_buy->setLabel(OrderTicket::buyLabel(*m_signal, m_quantity, m_stores.executor.mode()));
-    m_buy->setEnabled(m_signal->actionable && !m_working && !beingBought);
+    m_buy->setEnabled(buys);
     m_buy->setButtonStyle(m_buy->isEnabled() ? ButtonStyle::primary() : spentButtonStyle());
-    m_skip->setVisible(m_signal->actionable && !m_signal->generated);
+    m_skip->setVisible(skipShown);
     m_skip->setEnabled(!beingBought);
+    if (kept && buys)
+        m_buy->setFocus(Qt::OtherFocusReason);
 }
 
 void OrderTicketPanel::displayPlan(const FeedSignal& signal)

@@ -73,6 +73,17 @@ struct Overview : testing::Test, DeskRig {
         return {};
     }
 
+    /// Whether the keyboard is on the order ticket.
+    bool keyboardOnTicket() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        for (const DeskPanel* panel : page->findChildren<DeskPanel*>()) {
+            if (dynamic_cast<const OrderTicketPanel*>(panel))
+                return focus && panel->isAncestorOf(focus);
+        }
+        return false;
+    }
+
     /// Picks the feed's row of that ticker.
     static void pick(const Driver& ui, const QString& ticker)
     {
@@ -239,6 +250,55 @@ TEST_F(Overview, ASignalThatSomethingElseBuysAfterTheTradersRefusedPressHasChang
         ui.clickHere();
         EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
     }
+}
+
+TEST_F(Overview, TheKeyboardStaysOnTheTicketThroughItsOwnResult)
+{
+    // A button that the mouse pressed has the focus too.
+    struct Case {
+        const char* name;
+        std::optional<Qt::Key> key;
+        const char* pick;
+        const char* press;
+    };
+    for (const Case& each :
+         {Case{"return", Qt::Key_Return, "PLTR", "Paper buy"}, Case{"enter", Qt::Key_Enter, "AMD", "Paper buy"},
+          Case{"space", Qt::Key_Space, "NVDA", "Skip"}, Case{"mouse", std::nullopt, "MSFT", "Paper buy 2 contracts"},
+          Case{"idea", Qt::Key_Return, "GOOGL", "Paper buy 2 contracts"}}) {
+        SCOPED_TRACE(each.name);
+        page.reset();
+        const Driver ui = openFull();
+        pick(ui, QString::fromLatin1(each.pick));
+        const QString ticker = ticketTicker();
+        clock.advance(PressGuard::moment);
+        if (each.key) {
+            ui.find(each.press).setFocus(Qt::TabFocusReason);
+            ui.press(*each.key);
+        } else {
+            ui.click(each.press);
+        }
+        finishBuy();
+        ASSERT_EQ(ticketTicker(), ticker);
+        EXPECT_TRUE(keyboardOnTicket());
+        if (each.key) {
+            ui.press(*each.key);
+            EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        }
+    }
+
+    // Once the idea bought last can be bought again, the keyboard is on its button, which the trader has to aim at
+    // anew, since the ticket changed under it.
+    const PaperPosition bought = stores().positions.openPositions().first();
+    ASSERT_EQ(bought.ticker, u"GOOGL"_s);
+    ASSERT_TRUE(stores().positions.fakeSell(bought.id, bought.entryPrice, {}, PaperPositions::manualSellReason));
+    Driver::settle();
+    auto* buy = qobject_cast<Button*>(QApplication::focusWidget());
+    ASSERT_TRUE(buy && buy->accessibleName() == u"Paper buy 2 contracts"_s);
+    const qsizetype before = openCount();
+    QTest::keyClick(buy, Qt::Key_Return);
+    Driver::settle();
+    EXPECT_EQ(openCount(), before);
+    EXPECT_TRUE(textsUnder(*page).contains(PressGuard::refusalText()));
 }
 
 TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
