@@ -144,10 +144,14 @@ void OrderTicketPanel::display(bool picked)
     const bool beingBought = m_signal && m_stores.monitor.isBuying(m_signal->id);
     const bool buys = m_signal && m_signal->actionable && !m_working && !beingBought;
     const bool skipShown = m_signal && m_signal->actionable && !m_signal->generated;
-    // A button that is disabled or hidden with the focus hands it on to the next control in the window, out of the
-    // ticket. The keyboard stays on the ticket instead, and goes back to the buy button once that works again.
+    // A control that is disabled or hidden with the focus hands it on to the next one in the window: out of the
+    // ticket, or to the buy button of a signal that the trader never aimed at, as if they had tabbed there. The
+    // keyboard stays on the ticket itself instead, and goes back to the buy button once that works again.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto loses = [focus](const QWidget& part, bool keeps) { return !keeps && focus && part.isAncestorOf(focus); };
     const bool kept = hasFocus();
-    if ((m_buy->hasFocus() && !buys) || (m_skip->hasFocus() && (!skipShown || beingBought)))
+    if (loses(*m_form, m_signal.has_value()) || loses(*m_sizeControls, m_signal && m_signal->generated)
+        || loses(*m_buy, buys) || loses(*m_skip, skipShown && !beingBought))
         setFocus(Qt::OtherFocusReason);
 
     m_contract->setText(m_signal ? m_signal->ticker + u' ' + m_signal->contract() : QString());

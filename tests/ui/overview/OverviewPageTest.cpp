@@ -301,6 +301,22 @@ TEST_F(Overview, TheKeyboardStaysOnTheTicketThroughItsOwnResult)
     EXPECT_TRUE(textsUnder(*page).contains(PressGuard::refusalText()));
 }
 
+TEST_F(Overview, TheKeyboardOnAControlThatTheTicketHidesIsNotHandedToAnotherSignalsBuy)
+{
+    const Driver ui = openFull();
+    pick(ui, u"GOOGL"_s);
+    ui.find("Increase Quantity").setFocus(Qt::TabFocusReason);
+    // A scan replaces the ideas, and the ticket falls back to the first alert, which has no quantity to set.
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{})));
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    EXPECT_TRUE(keyboardOnTicket());
+    clock.advance(2 * PressGuard::moment);
+    ui.press(Qt::Key_Return);
+    finishBuy();
+    EXPECT_EQ(stores().monitor.detected().first().outcome, DetectedSignal::Outcome::pending);
+}
+
 TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
 {
     const Driver ui = openFull();
