@@ -114,8 +114,9 @@ void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal, bool c
         m_quantity = OrderTicket::suggestedQuantity(*signal);
         m_feedback.clear();
     }
+    // The trader may look at another signal while the monitor buys this one, and come back to it.
     const bool ownResult = m_turn && signal && signal->id == m_turn->id && !signal->actionable;
-    if (m_turn && (ownResult || m_turn->done || !signal || signal->id != m_turn->id))
+    if (m_turn && (ownResult || m_turn->done))
         m_turn.reset();
     m_signal = signal;
     display((another && chosen) || ownResult);

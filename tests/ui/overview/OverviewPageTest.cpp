@@ -252,6 +252,29 @@ TEST_F(Overview, ASignalThatSomethingElseBuysAfterTheTradersRefusedPressHasChang
     }
 }
 
+TEST_F(Overview, ALiveBuyThatEndsWhileTheTraderLooksElsewhereAndBackIsNoArrival)
+{
+    fill();
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+    world.broker.planNextOrder({.fills = {{.after = 5s}}});
+    const Driver ui = open();
+    pick(ui, u"AMD"_s);
+    clock.advance(PressGuard::moment);
+    ui.click("Buy · Live");
+    const QUuid amd = stores().monitor.detected().at(1).id;
+    ASSERT_TRUE(stores().monitor.isBuying(amd));
+    pick(ui, u"NVDA"_s);
+    pick(ui, u"AMD"_s);
+    ui.pointAt(ui.find("Buy · Live"));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !stores().monitor.isBuying(amd); }, 2min));
+    ASSERT_TRUE(ui.find<Button>("Filled").isVisible());
+    ui.clickHere();
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+}
+
 TEST_F(Overview, TheKeyboardStaysOnTheTicketThroughItsOwnResult)
 {
     // A button that the mouse pressed has the focus too.
