@@ -75,6 +75,8 @@ public:
     void clickHere() const;
     /// Moves the pointer a few points away and back, as a hand does that aims again.
     void nudge() const;
+    /// Where the pointer is, in the window.
+    QPoint pointer() const { return m_pointer; }
     QString cellText(const Text& table, int row, const Text& column) const;
     /// Answers the open save dialog, and returns the file name that it proposed.
     QString saveAs(const QString& path) const;

@@ -3,6 +3,7 @@
 #include "ui/kit/CardList.h"
 #include "ui/kit/FocusOverlay.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -89,7 +90,7 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
     if (part && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         m_refusedPress = refuses(*part, static_cast<QMouseEvent*>(event)->position());
         if (m_refusedPress)
-            tellRefused(*part);
+            tellRefused(*part, static_cast<QMouseEvent*>(event)->position());
         // The press gave the focus to a control of a card that the trader did not aim at.
         if (m_refusedPress && part->hasFocus())
             setFocus();
@@ -128,10 +129,16 @@ QWidget* LazyListView::cardOf(QWidget& part) const
     return card;
 }
 
-void LazyListView::tellRefused(QWidget& part) const
+void LazyListView::tellRefused(QWidget& part, const QPointF& position) const
 {
-    if (QWidget* card = cardOf(part))
-        PressGuard::tell(*card, card->rect());
+    QWidget* card = cardOf(part);
+    if (!card)
+        return;
+    // The note goes beside the button that was pressed, or else beside the point.
+    const QPoint origin = part.mapTo(card, QPoint());
+    const QRect pressed = qobject_cast<const QAbstractButton*>(&part) ? QRect(origin, part.size())
+                                                                      : QRect(origin + position.toPoint(), QSize(1, 1));
+    PressGuard::tell(*card, card->rect(), pressed);
 }
 
 namespace {

@@ -68,7 +68,8 @@ private:
     /// Scrolls a part of a card that the keyboard has reached into view.
     void scrollToShow(const QWidget& part);
     QWidget* cardOf(QWidget& part) const;
-    void tellRefused(QWidget& part) const;
+    /// Marks the card of a part that a press at `position` in it did not take.
+    void tellRefused(QWidget& part, const QPointF& position) const;
     /// Takes Tab from the last control of a card on to the next card that has one, building it, and Shift-Tab from the
     /// first back; returns whether it did.
     bool tabOnward(QWidget& part, const QKeyEvent& event);

@@ -39,30 +39,58 @@ bool isPressKey(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
 }
 
-/// The mark of a refused press: a ring around the item and the note beside it. It floats over the window, so it moves
-/// nothing, and lets every press through.
-class RefusalMark : public QWidget, public TextSource
+/// The note of a refused press.
+class RefusalNote : public QWidget, public TextSource
 {
 public:
-    explicit RefusalMark(QWidget& window)
-        : QWidget(&window)
+    static constexpr int padding = 8;
+    static constexpr int height = 22;
+    static constexpr TextStyle font() { return Font::caption.medium(); }
+    static QSize size() { return {Paint::width(PressGuard::refusalText(), font()) + 2 * padding, height}; }
+
+    explicit RefusalNote(QWidget& mark)
+        : QWidget(&mark)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void mark(QWidget& over, const QRect& rect)
+    QStringList texts() const override { return {PressGuard::refusalText()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Paint::box(painter, rect(), 6, Theme::raised, Theme::warning);
+        Paint::text(painter, rect().adjusted(padding, 0, -padding, 0), PressGuard::refusalText(), font(), Theme::text);
+    }
+};
+
+/// The mark of a refused press: a ring around the item and the note beside the control or the point pressed. It floats
+/// over the window, so it moves nothing, and lets every press through.
+class RefusalMark : public QWidget
+{
+public:
+    explicit RefusalMark(QWidget& window)
+        : QWidget(&window)
+        , m_note(new RefusalNote(*this))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void mark(QWidget& over, const QRect& rect, const QRect& pressed)
     {
         if (m_over != &over)
             follow(over);
         m_over = &over;
         m_rect = rect;
+        m_pressed = pressed;
         place();
         raise();
         update();
     }
-
-    QStringList texts() const override { return {PressGuard::refusalText()}; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -85,16 +113,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         Paint::box(painter, m_ring, 7, Theme::clear, Theme::warning);
-        Paint::box(painter, m_note, 6, Theme::raised, Theme::warning);
-        Paint::text(painter, m_note.adjusted(notePadding, 0, -notePadding, 0), PressGuard::refusalText(), font(),
-                    Theme::text);
     }
 
 private:
-    static constexpr int notePadding = 8;
-    static constexpr int noteHeight = 22;
     static constexpr int gap = 3;
-    static constexpr TextStyle font() { return Font::caption.medium(); }
+    /// Between the note and what was pressed beside it, clear of the pointer's arrow.
+    static constexpr int besideGap = 12;
 
     /// Watches the item's widget and everything it lies in, up to the window.
     void follow(QWidget& over)
@@ -110,6 +134,40 @@ private:
         }
     }
 
+    /// Where the note goes for an item at `item` in the window, which was pressed at `pressed`, if anywhere within it.
+    QRect notePlace(const QRect& item, const std::optional<QRect>& pressed) const
+    {
+        const QWidget& window = *parentWidget();
+        const QSize note = RefusalNote::size();
+        const auto inWindow = [&window, &note](QPoint topLeft) {
+            return QRect(QPoint(std::clamp(topLeft.x(), 0, std::max(window.width() - note.width(), 0)),
+                                std::clamp(topLeft.y(), 0, std::max(window.height() - note.height(), 0))),
+                         note);
+        };
+        // Beside what was pressed, within the item, so that it covers no other item: after it where there is room,
+        // else before it.
+        const QRect room = item & window.rect();
+        if (pressed && room.height() >= note.height()) {
+            const int top =
+                std::clamp(pressed->center().y() - note.height() / 2, room.top(), room.bottom() + 1 - note.height());
+            const QRect after(QPoint(pressed->right() + 1 + besideGap, top), note);
+            const QRect before(QPoint(pressed->left() - besideGap - note.width(), top), note);
+            for (const QRect& place : {after, before}) {
+                if (room.contains(place))
+                    return place;
+            }
+            if (room.width() >= note.width())
+                return inWindow(QPoint(
+                    std::clamp(pressed->center().x() - note.width() / 2, room.left(), room.right() + 1 - note.width()),
+                    top));
+        }
+        // Below the item where the window has room, else above it.
+        int top = item.bottom() + 1 + gap;
+        if (top + note.height() > window.height())
+            top = item.top() - gap - note.height();
+        return inWindow(QPoint(pressed ? pressed->center().x() - note.width() / 2 : item.left(), top));
+    }
+
     void place()
     {
         const QWidget& window = *parentWidget();
@@ -118,26 +176,23 @@ private:
             hide();
             return;
         }
-        const QRect item(m_over->mapTo(&window, m_rect.topLeft()), m_rect.size());
-        const QSize note(Paint::width(PressGuard::refusalText(), font()) + 2 * notePadding, noteHeight);
-        // Below the item where the window has room, else above it; never outside the window.
-        int top = item.bottom() + 1 + gap;
-        if (top + note.height() > window.height())
-            top = item.top() - gap - note.height();
-        const int left = std::clamp(item.left(), 0, std::max(window.width() - note.width(), 0));
-        m_note = QRect(QPoint(left, std::clamp(top, 0, std::max(window.height() - note.height(), 0))), note);
+        const QPoint origin = m_over->mapTo(&window, QPoint());
+        const QRect item = m_rect.translated(origin);
+        const QRect note =
+            notePlace(item, m_pressed.isNull() ? std::nullopt : std::optional(m_pressed.translated(origin)));
         const QRect ring = item.adjusted(-1, -1, 1, 1) & window.rect();
-        const QRect area = (ring | m_note) & window.rect();
+        const QRect area = (ring | note) & window.rect();
         setGeometry(area);
         m_ring = ring.translated(-area.topLeft());
-        m_note.translate(-area.topLeft());
+        m_note->setGeometry(note.translated(-area.topLeft()));
         show();
     }
 
+    RefusalNote* m_note;
     QPointer<QWidget> m_over;
     QRect m_rect;
+    QRect m_pressed;
     QRect m_ring;
-    QRect m_note;
     QList<QPointer<QWidget>> m_watched;
 };
 
@@ -377,7 +432,7 @@ void PressGuard::protect(QWidget& control)
     m_protectors.append(new Protector(*this, control));
 }
 
-void PressGuard::tell(QWidget& over, const QRect& rect)
+void PressGuard::tell(QWidget& over, const QRect& rect, const QRect& pressed)
 {
     QWidget* window = over.window();
     QPointer<RefusalMark>& mark = shownMark();
@@ -385,7 +440,7 @@ void PressGuard::tell(QWidget& over, const QRect& rect)
         delete mark.get();
     if (!mark)
         mark = new RefusalMark(*window);
-    mark->mark(over, rect);
+    mark->mark(over, rect, pressed);
 }
 
 WindowPlace::WindowPlace(QWidget& viewport, std::function<void(const QPoint& delta)> moved)

@@ -65,8 +65,9 @@ public:
     void protect(QWidget& control);
 
     /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the pointer moves, a key is
-    /// pressed or the mark's widget goes.
-    static void tell(QWidget& over, const QRect& rect);
+    /// pressed or the mark's widget goes. The note goes beside `pressed`, the control or the point within `rect` that
+    /// was pressed, and without it beside all of `rect`, as when that is the control.
+    static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {});
 
 private:
     class Protector;

@@ -161,10 +161,10 @@ std::optional<RowKey> TableView::currentKey() const
     return row >= 0 && row < rowCount() ? std::optional(keyAt(row)) : std::nullopt;
 }
 
-void TableView::tellRefused(int row)
+void TableView::tellRefused(int row, const QRect& pressed)
 {
     if (row >= 0)
-        PressGuard::tell(*viewport(), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight});
+        PressGuard::tell(*viewport(), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight}, pressed);
 }
 
 void TableView::setEmptyText(const QString& text)

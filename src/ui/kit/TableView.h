@@ -99,8 +99,8 @@ private:
     void paintRow(QPainter& painter, int row) const;
     int rowOf(const std::optional<RowKey>& key, int guess) const;
     std::optional<RowKey> currentKey() const;
-    /// Marks the current row as one that a press did not take.
-    void tellRefused(int row);
+    /// Marks a row as one that a press did not take, with the note beside the control or the point `pressed`.
+    void tellRefused(int row, const QRect& pressed);
     QList<PressGuard::Place> shownRows() const;
     std::optional<Placed> cellAt(const QPoint& position) const;
     QList<Placed> controlsOf(int row) const;

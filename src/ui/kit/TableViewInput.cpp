@@ -76,7 +76,8 @@ void TableView::mousePressEvent(QMouseEvent* event)
         return;
     // The trader aimed at what lay there a moment ago, or when the pointer last moved.
     if (m_guard.refuses(event->pos(), keyAt(row))) {
-        tellRefused(row);
+        const auto placed = cellAt(event->pos());
+        tellRefused(row, placed && placed->cell.isControl() ? placed->rect : QRect(event->pos(), QSize(1, 1)));
         return;
     }
     m_control = -1;
@@ -151,8 +152,11 @@ void TableView::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Another row took the keyboard's place since the keyboard came to it, or a moment ago.
+        // Beside the control that the keyboard is on, or else at the row's end, away from what names it.
         if (m_guard.refusesKey())
-            tellRefused(row);
+            tellRefused(row, m_control >= 0 && m_control <= last
+                                 ? controls[m_control].rect
+                                 : QRect(viewport()->width() - 1, rowViewportPosition(row), 1, m_options.rowHeight));
         else if (m_control < 0 || m_control > last)
             moveToRow(row);
         else if (!event->isAutoRepeat())

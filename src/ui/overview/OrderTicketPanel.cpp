@@ -29,6 +29,13 @@ ButtonStyle spentButtonStyle()
     return style;
 }
 
+/// Whether the alert is done with, bought, skipped or blocked.
+bool hasOutcome(const DiscordMonitor& monitor, const QUuid& id)
+{
+    const std::optional<DetectedSignal> alert = monitor.find(id);
+    return alert && alert->outcome != DetectedSignal::Outcome::pending;
+}
+
 } // namespace
 
 OrderTicketPanel::OrderTicketPanel(const Stores& stores, std::function<void(const QUuid&)> pin,
@@ -107,8 +114,12 @@ void OrderTicketPanel::setSignal(const std::optional<FeedSignal>& signal, bool c
         m_quantity = OrderTicket::suggestedQuantity(*signal);
         m_feedback.clear();
     }
+    // The trader may look at another signal while the monitor buys this one, and come back to it.
+    const bool ownResult = m_turn && signal && signal->id == m_turn->id && !signal->actionable;
+    if (m_turn && (ownResult || m_turn->done))
+        m_turn.reset();
     m_signal = signal;
-    display(another && chosen);
+    display((another && chosen) || ownResult);
     followAttention();
 }
 
@@ -130,6 +141,20 @@ void OrderTicketPanel::setQuantity(qint64 quantity)
 void OrderTicketPanel::display(bool picked)
 {
     m_guard.show(*this, aim(), picked);
+    // The monitor may be buying by itself, or for a ticket that was closed meanwhile.
+    const bool beingBought = m_signal && m_stores.monitor.isBuying(m_signal->id);
+    const bool buys = m_signal && m_signal->actionable && !m_working && !beingBought;
+    const bool skipShown = m_signal && m_signal->actionable && !m_signal->generated;
+    // A control that is disabled or hidden with the focus hands it on to the next one in the window: out of the
+    // ticket, or to the buy button of a signal that the trader never aimed at, as if they had tabbed there. The
+    // keyboard stays on the ticket itself instead, and goes back to the buy button once that works again.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto loses = [focus](const QWidget& part, bool keeps) { return !keeps && focus && part.isAncestorOf(focus); };
+    const bool kept = hasFocus();
+    if (loses(*m_form, m_signal.has_value()) || loses(*m_sizeControls, m_signal && m_signal->generated)
+        || loses(*m_buy, buys) || loses(*m_skip, skipShown && !beingBought))
+        setFocus(Qt::OtherFocusReason);
+
     m_contract->setText(m_signal ? m_signal->ticker + u' ' + m_signal->contract() : QString());
     m_placeholder->setVisible(!m_signal);
     m_form->setVisible(m_signal.has_value());
@@ -138,13 +163,13 @@ void OrderTicketPanel::display(bool picked)
 
     displayPlan(*m_signal);
     m_result->setOrHide(m_feedback);
-    // The monitor may be buying by itself, or for a ticket that was closed meanwhile.
-    const bool beingBought = m_stores.monitor.isBuying(m_signal->id);
     m_buy->setLabel(OrderTicket::buyLabel(*m_signal, m_quantity, m_stores.executor.mode()));
-    m_buy->setEnabled(m_signal->actionable && !m_working && !beingBought);
+    m_buy->setEnabled(buys);
     m_buy->setButtonStyle(m_buy->isEnabled() ? ButtonStyle::primary() : spentButtonStyle());
-    m_skip->setVisible(m_signal->actionable && !m_signal->generated);
+    m_skip->setVisible(skipShown);
     m_skip->setEnabled(!beingBought);
+    if (kept && buys)
+        m_buy->setFocus(Qt::OtherFocusReason);
 }
 
 void OrderTicketPanel::displayPlan(const FeedSignal& signal)
@@ -171,9 +196,11 @@ void OrderTicketPanel::buy()
     if (!m_signal)
         return;
     const FeedSignal signal = *m_signal;
+    m_turn = Turn{signal.id};
     if (signal.generated) {
         const TradeResult result = m_stores.generator.paperBuy(*signal.generated, m_quantity);
         m_feedback = result.position ? OrderTicket::boughtText(*result.position) : result.error;
+        settleTurn(signal.id, result.position.has_value());
     } else {
         spawn(buyAlert(signal.id));
     }
@@ -186,6 +213,7 @@ Task<> OrderTicketPanel::buyAlert(QUuid id)
     m_feedback.clear();
     co_await m_stores.monitor.paperBuy(id, true);
     m_working = false;
+    settleTurn(id, hasOutcome(m_stores.monitor, id));
 
     // Under another signal, the line would read as that one's result.
     if (m_signal && m_signal->id == id) {
@@ -196,12 +224,24 @@ Task<> OrderTicketPanel::buyAlert(QUuid id)
     display();
 }
 
+void OrderTicketPanel::settleTurn(const QUuid& id, bool turned)
+{
+    if (!m_turn || m_turn->id != id)
+        return;
+    if (turned)
+        m_turn->done = true;
+    else
+        m_turn.reset();
+}
+
 void OrderTicketPanel::skip()
 {
     if (!m_signal)
         return;
     const QUuid id = m_signal->id;
+    m_turn = Turn{id};
     m_stores.monitor.skip(id);
+    settleTurn(id, hasOutcome(m_stores.monitor, id));
     m_feedback = m_stores.gate.allowsTrading() ? QString() : TradingGate::viewOnlyText;
     m_pin(id);
 }

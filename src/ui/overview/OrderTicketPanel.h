@@ -41,6 +41,9 @@ private:
     void buy();
     Task<> buyAlert(QUuid id);
     void skip();
+    /// Notes the end of the trader's own press on the signal `id`: whether it `turned` the signal, which the ticket
+    /// then shows.
+    void settleTurn(const QUuid& id, bool turned);
 
     const Stores& m_stores;
     std::function<void(const QUuid&)> m_pin;
@@ -51,6 +54,13 @@ private:
     QString m_feedback;
     /// While the monitor is buying for this ticket.
     bool m_working = false;
+    /// The signal that the trader's own buy or skip is turning, and whether its result has come. Shown in place, that
+    /// result is no change under them; whatever becomes of the signal after it is.
+    struct Turn {
+        QUuid id;
+        bool done = false;
+    };
+    std::optional<Turn> m_turn;
     PressGuard m_guard;
 
     Label* m_contract = nullptr;

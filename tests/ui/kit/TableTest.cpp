@@ -171,6 +171,70 @@ TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
     EXPECT_THAT(done, testing::SizeIs(1));
 }
 
+TEST(TableGuard, ARefusalsNoteLiesInItsRowBesideWhatWasPressed)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>(
+        {.name = u"Rows"_s, .clock = &clock}, std::identity(),
+        {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }},
+         {u"Contract"_s, 260, [](qint64 id) { return Cell(u"Nov 28 %1 C"_s.arg(100 + id)); }},
+         {{}, 0, [&done](qint64 id) { return Cell::button(u"Buy"_s, [&done, id] { done << u"buy %1"_s.arg(id); }); }}});
+    table->setRows({1, 2, 3, 4});
+    Pane page(table);
+    const Driver ui(page, {720, 300});
+    const auto band = [&](int row) {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        return QRect(table->viewport()->mapTo(&page, QPoint(0, cell.top())),
+                     QSize(table->viewport()->width(), cell.height()));
+    };
+    // Inside the row that took the press, so over neither of its neighbours, and within reach of `near`.
+    const auto expectBeside = [&](int row, const QPoint& near) {
+        QList<QWidget*> notes = page.findChildren<QWidget*>();
+        notes.removeIf([](const QWidget* each) {
+            const auto* source = dynamic_cast<const TextSource*>(each);
+            return !each->isVisible() || !source || !source->texts().contains(PressGuard::refusalText());
+        });
+        ASSERT_THAT(notes, testing::SizeIs(1));
+        const QRect note(notes.first()->mapTo(&page, QPoint()), notes.first()->size());
+        EXPECT_TRUE(band(row).contains(note)) << note.top() << ' ' << band(row).top();
+        const QPoint nearest(std::clamp(near.x(), note.left(), note.right()),
+                             std::clamp(near.y(), note.top(), note.bottom()));
+        EXPECT_LE((nearest - near).manhattanLength(), 60) << near.x() << ' ' << note.left();
+    };
+
+    // By the pointer on the row's button and on its id, after a row came in above.
+    for (const QString& aim : {u"Buy"_s, u"Id"_s}) {
+        SCOPED_TRACE(aim.toStdString());
+        table->setRows({1, 2, 3, 4});
+        clock.advance(PressGuard::moment);
+        ui.pointAtCell("Rows", 1, aim);
+        table->setRows({0, 1, 2, 3, 4});
+        ui.clickHere();
+        expectBeside(1, ui.pointer());
+        ui.nudge();
+    }
+    EXPECT_THAT(done, testing::IsEmpty());
+
+    // By Return, after the pick moved under the keyboard: on the row, the note is at its end, away from its id; on the
+    // row's button, beside that.
+    ui.find("Rows").setFocus(Qt::TabFocusReason);
+    for (const bool onButton : {false, true}) {
+        SCOPED_TRACE(onButton);
+        table->setSelected(RowKey(qint64{2}));
+        if (onButton)
+            ui.press(Qt::Key_Right);
+        table->setSelected(RowKey(qint64{3}));
+        ui.press(Qt::Key_Return);
+        // The rows are 0 to 4.
+        const QRect row = band(3);
+        const QRect button = table->placedCells(3, 2).value(0).rect;
+        expectBeside(3, onButton ? table->viewport()->mapTo(&page, button.center())
+                                 : QPoint(row.right(), row.center().y()));
+    }
+    EXPECT_THAT(done, testing::IsEmpty());
+}
+
 TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)
 {
     QList<QPointF> points;

@@ -73,6 +73,27 @@ struct Overview : testing::Test, DeskRig {
         return {};
     }
 
+    /// Whether the keyboard is on the order ticket.
+    bool keyboardOnTicket() const
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        for (const DeskPanel* panel : page->findChildren<DeskPanel*>()) {
+            if (dynamic_cast<const OrderTicketPanel*>(panel))
+                return focus && panel->isAncestorOf(focus);
+        }
+        return false;
+    }
+
+    /// Picks the feed's row of that ticker.
+    static void pick(const Driver& ui, const QString& ticker)
+    {
+        for (int row = 0; row < ui.find<TableView>("Signals").rowCount(); ++row) {
+            if (ui.cellText("Signals", row, "Ticker") == ticker)
+                return ui.clickCell("Signals", row, "Ticker");
+        }
+        FAIL() << ticker.toStdString();
+    }
+
     /// An alert that reaches the feed without the clock moving.
     void alertArrives(const QString& ticker)
     {
@@ -170,6 +191,153 @@ TEST_F(Overview, BuyAndSkipPinTheTicketToTheirSignal)
     ASSERT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString());
     EXPECT_FALSE(ui.find<Button>("Filled").isEnabled());
     EXPECT_TRUE(ui.shows(alert.outcomeDetail.value()));
+}
+
+TEST_F(Overview, TheTicketTurnedByTheTradersOwnPressIsNoArrival)
+{
+    struct Case {
+        const char* name;
+        const char* pick;
+        const char* press;
+        const char* result;
+    };
+    for (const Case& each : {Case{"bought", "", "Paper buy", "Filled"}, Case{"skipped", "AMD", "Skip", "Skipped"},
+                             Case{"blocked", "NVDA", "Paper buy", "Blocked"},
+                             Case{"idea bought", "GOOGL", "Paper buy 2 contracts", "Filled"}}) {
+        SCOPED_TRACE(each.name);
+        page.reset();
+        const Driver ui = openFull();
+        if (*each.pick)
+            pick(ui, QString::fromLatin1(each.pick));
+        const bool blocked = each.result == std::string_view("Blocked");
+        if (blocked)
+            stores().tasty.signOut();
+        clock.advance(PressGuard::moment);
+        ui.click(each.press);
+        finishBuy();
+        ASSERT_TRUE(ui.find<Button>(each.result).isVisible());
+        // The trader presses again where the pointer is, as on a button that did not seem to work.
+        ui.clickHere();
+        EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        if (blocked)
+            signIn();
+    }
+}
+
+TEST_F(Overview, ASignalThatSomethingElseBuysAfterTheTradersRefusedPressHasChanged)
+{
+    for (const bool idea : {false, true}) {
+        SCOPED_TRACE(idea);
+        page.reset();
+        const Driver ui = openFull();
+        pick(ui, idea ? u"GOOGL"_s : u"PLTR"_s);
+        const QString ticker = ticketTicker();
+        setViewOnly(true);
+        clock.advance(PressGuard::moment);
+        ui.click(idea ? "Paper buy 2 contracts" : "Paper buy");
+        ASSERT_TRUE(ui.shows(TradingGate::viewOnlyText));
+        setViewOnly(false);
+
+        // Then something else buys what the ticket shows: the monitor's automatic buying, or another page.
+        if (idea) {
+            ASSERT_TRUE(stores().generator.paperBuy(stores().generator.signals().first(), 1));
+        } else {
+            stores().monitor.set(&MonitorPrefs::autoBuyEnabled, true);
+            await(stores().monitor.paperBuy(stores().monitor.detected().first().id, false));
+        }
+        ASSERT_TRUE(ui.find<Button>("Filled").isVisible());
+        ASSERT_EQ(ticketTicker(), ticker);
+        ui.clickHere();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
+}
+
+TEST_F(Overview, ALiveBuyThatEndsWhileTheTraderLooksElsewhereAndBackIsNoArrival)
+{
+    fill();
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+    world.broker.planNextOrder({.fills = {{.after = 5s}}});
+    const Driver ui = open();
+    pick(ui, u"AMD"_s);
+    clock.advance(PressGuard::moment);
+    ui.click("Buy · Live");
+    const QUuid amd = stores().monitor.detected().at(1).id;
+    ASSERT_TRUE(stores().monitor.isBuying(amd));
+    pick(ui, u"NVDA"_s);
+    pick(ui, u"AMD"_s);
+    ui.pointAt(ui.find("Buy · Live"));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !stores().monitor.isBuying(amd); }, 2min));
+    ASSERT_TRUE(ui.find<Button>("Filled").isVisible());
+    ui.clickHere();
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+}
+
+TEST_F(Overview, TheKeyboardStaysOnTheTicketThroughItsOwnResult)
+{
+    // A button that the mouse pressed has the focus too.
+    struct Case {
+        const char* name;
+        std::optional<Qt::Key> key;
+        const char* pick;
+        const char* press;
+    };
+    for (const Case& each :
+         {Case{"return", Qt::Key_Return, "PLTR", "Paper buy"}, Case{"enter", Qt::Key_Enter, "AMD", "Paper buy"},
+          Case{"space", Qt::Key_Space, "NVDA", "Skip"}, Case{"mouse", std::nullopt, "MSFT", "Paper buy 2 contracts"},
+          Case{"idea", Qt::Key_Return, "GOOGL", "Paper buy 2 contracts"}}) {
+        SCOPED_TRACE(each.name);
+        page.reset();
+        const Driver ui = openFull();
+        pick(ui, QString::fromLatin1(each.pick));
+        const QString ticker = ticketTicker();
+        clock.advance(PressGuard::moment);
+        if (each.key) {
+            ui.find(each.press).setFocus(Qt::TabFocusReason);
+            ui.press(*each.key);
+        } else {
+            ui.click(each.press);
+        }
+        finishBuy();
+        ASSERT_EQ(ticketTicker(), ticker);
+        EXPECT_TRUE(keyboardOnTicket());
+        if (each.key) {
+            ui.press(*each.key);
+            EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        }
+    }
+
+    // Once the idea bought last can be bought again, the keyboard is on its button, which the trader has to aim at
+    // anew, since the ticket changed under it.
+    const PaperPosition bought = stores().positions.openPositions().first();
+    ASSERT_EQ(bought.ticker, u"GOOGL"_s);
+    ASSERT_TRUE(stores().positions.fakeSell(bought.id, bought.entryPrice, {}, PaperPositions::manualSellReason));
+    Driver::settle();
+    auto* buy = qobject_cast<Button*>(QApplication::focusWidget());
+    ASSERT_TRUE(buy && buy->accessibleName() == u"Paper buy 2 contracts"_s);
+    const qsizetype before = openCount();
+    QTest::keyClick(buy, Qt::Key_Return);
+    Driver::settle();
+    EXPECT_EQ(openCount(), before);
+    EXPECT_TRUE(textsUnder(*page).contains(PressGuard::refusalText()));
+}
+
+TEST_F(Overview, TheKeyboardOnAControlThatTheTicketHidesIsNotHandedToAnotherSignalsBuy)
+{
+    const Driver ui = openFull();
+    pick(ui, u"GOOGL"_s);
+    ui.find("Increase Quantity").setFocus(Qt::TabFocusReason);
+    // A scan replaces the ideas, and the ticket falls back to the first alert, which has no quantity to set.
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{})));
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    EXPECT_TRUE(keyboardOnTicket());
+    clock.advance(2 * PressGuard::moment);
+    ui.press(Qt::Key_Return);
+    finishBuy();
+    EXPECT_EQ(stores().monitor.detected().first().outcome, DetectedSignal::Outcome::pending);
 }
 
 TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)

@@ -164,7 +164,13 @@ TEST_F(Window, EveryTabStopAfterTheSidebarShowsItsFocusRing)
     }
 }
 
-TEST_F(Window, ARefusalShowsBesideItsItemInTheWindow)
+/// Where a widget lies in its window.
+QRect placeInWindow(const QWidget& widget)
+{
+    return {widget.mapTo(widget.window(), QPoint()), widget.size()};
+}
+
+TEST_F(Window, ARefusalShowsBesideWhatWasPressedInTheWindow)
 {
     fill();
     const auto alertArrives = [this](const QString& ticker) {
@@ -174,18 +180,28 @@ TEST_F(Window, ARefusalShowsBesideItsItemInTheWindow)
     };
     for (const QSize size : {QSize(1280, 800), QSize(1680, 1050)}) {
         Driver& ui = open(size);
-        const auto expectShown = [&](const QString& name) {
-            QList<QWidget*> marks = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            marks.removeIf([](const QWidget* each) {
+        // The note is inside the window, close to the pointer, and over none of `others`, the items beside the one
+        // pressed and the control itself.
+        const auto expectShown = [&](const QString& name, const QList<QRect>& others) {
+            SCOPED_TRACE(name.toStdString());
+            QList<QWidget*> notes = window->findChildren<QWidget*>();
+            notes.removeIf([](const QWidget* each) {
                 const auto* source = dynamic_cast<const TextSource*>(each);
                 return !each->isVisible() || !source || !source->texts().contains(PressGuard::refusalText());
             });
-            ASSERT_THAT(marks, testing::SizeIs(1)) << name.toStdString();
-            EXPECT_TRUE(window->rect().contains(marks.first()->geometry())) << name.toStdString();
-            EXPECT_THAT(ui.layoutFaults(), IsEmpty()) << name.toStdString();
+            ASSERT_THAT(notes, testing::SizeIs(1));
+            const QRect note = placeInWindow(*notes.first());
+            EXPECT_TRUE(window->rect().contains(note));
+            const QPoint pointer = ui.pointer();
+            const QPoint nearest(std::clamp(pointer.x(), note.left(), note.right()),
+                                 std::clamp(pointer.y(), note.top(), note.bottom()));
+            EXPECT_LE((nearest - pointer).manhattanLength(), 60) << pointer.x() << ' ' << note.left();
+            for (const QRect& other : others)
+                EXPECT_FALSE(note.intersects(other)) << other.top();
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty());
             ui.screenshot(qformat("refusal-{}-{}", name, size.width()));
             ui.nudge();
-            EXPECT_FALSE(ui.shows(PressGuard::refusalText())) << name.toStdString();
+            EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
         };
         const QStringList tickers = size.width() > 1280 ? QStringList{u"TSLA"_s, u"AAPL"_s, u"AMZN"_s}
                                                         : QStringList{u"SOFI"_s, u"INTC"_s, u"HOOD"_s};
@@ -203,18 +219,35 @@ TEST_F(Window, ARefusalShowsBesideItsItemInTheWindow)
         alertArrives(ticker(0));
         ui.click(*buys.first());
         EXPECT_FALSE(stores().monitor.isBuying(stores().monitor.detected().first().id));
-        expectShown(u"ticket"_s);
+        expectShown(u"ticket"_s, {placeInWindow(*buys.first())});
 
-        ui.pointAtCell("Signals", 1, "Ticker");
+        // The pointer rests on the row's button, at the far end from its ticker.
+        ui.pointAtCell("Signals", 1, "Trade");
         alertArrives(ticker(1));
         ui.clickHere();
-        expectShown(u"feed"_s);
+        auto& feed = ui.find<TableView>("Signals");
+        QList<QRect> rows;
+        for (const int row : {0, 2}) {
+            const QRect band = feed.visualRect(feed.model()->index(row, 0));
+            rows.append({feed.viewport()->mapTo(window.operator->(), QPoint(0, band.top())),
+                         QSize(feed.viewport()->width(), band.height())});
+        }
+        expectShown(u"feed"_s, rows);
 
         ui.click("Signals");
         ui.pointAt(ui.find("Skip"));
         alertArrives(ticker(2));
         ui.clickHere();
-        expectShown(u"monitor-card"_s);
+        QWidget* card = &ui.find("Skip");
+        while (card->parentWidget() && !qobject_cast<QAbstractScrollArea*>(card->parentWidget()->parentWidget()))
+            card = card->parentWidget();
+        QList<QRect> cards;
+        for (const QWidget* each : card->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (each->isVisible() && !placeInWindow(*each).contains(ui.pointer()))
+                cards.append(placeInWindow(*each));
+        }
+        ASSERT_FALSE(cards.isEmpty());
+        expectShown(u"monitor-card"_s, cards);
         EXPECT_EQ(stores().monitor.detected().at(1).outcome, DetectedSignal::Outcome::pending);
     }
 }
