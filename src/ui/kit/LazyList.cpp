@@ -212,7 +212,7 @@ void LazyListView::tabFrom(qsizetype index, bool forward)
     after->setFocus(Qt::TabFocusReason);
 }
 
-bool LazyListView::refuses(QWidget& part, const QPointF& position) const
+bool LazyListView::refuses(QWidget& part, const QPointF& position)
 {
     QWidget* card = cardOf(part);
     const auto shown = std::ranges::find(m_cards, card, [](const auto& entry) { return entry.second; });

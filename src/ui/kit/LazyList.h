@@ -76,7 +76,7 @@ private:
     /// the card before it; past the last card, to what follows the list, and before the first, to the list.
     void tabFrom(qsizetype index, bool forward);
     /// Whether a press on this part of a card comes too soon after the card moved there.
-    bool refuses(QWidget& part, const QPointF& position) const;
+    bool refuses(QWidget& part, const QPointF& position);
 
     LazyListOptions m_options;
     QList<RowKey> m_keys;

@@ -39,6 +39,24 @@ bool isPressKey(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
 }
 
+/// Takes the keyboard on to another control or row.
+bool movesOn(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
 /// The mark of a refused press: a ring around the item and the note beside it. It floats over the window, so it moves
 /// nothing, and lets every press through.
 class RefusalMark : public QWidget, public TextSource
@@ -153,37 +171,43 @@ void hideMark()
         mark->hide();
 }
 
-/// Counts the pointer's moves in every window, and takes a refusal's mark away when the trader goes on.
+} // namespace
+
+/// Watches the pointer and the keyboard in every window, tells each guard when the trader aims again, and takes a
+/// refusal's mark away then.
 class PointerWatch : public QObject
 {
 public:
-    static quint64 moves()
+    static void add(PressGuard& guard)
     {
         static PointerWatch* watch = new PointerWatch;
-        return watch->m_moves;
+        Q_UNUSED(watch);
+        guards().append(&guard);
     }
+    static void remove(PressGuard& guard) { guards().removeOne(&guard); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Each event reaches the window first, and then maybe a widget.
+        if (!watched->isWindowType())
+            return false;
         switch (event->type()) {
-        case QEvent::MouseMove:
-            // Each move reaches the window first, and then maybe a widget.
-            if (watched->isWindowType()) {
-                const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-                if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
-                    m_anchor = point;
-                    ++m_moves;
-                    hideMark();
-                }
+        case QEvent::MouseMove: {
+            const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
+                m_anchor = point;
+                aimed(true);
             }
             break;
-        case QEvent::MouseButtonPress:
+        }
         case QEvent::KeyPress:
-        case QEvent::Wheel:
-            if (watched->isWindowType())
-                hideMark();
+            if (movesOn(*static_cast<QKeyEvent*>(event)))
+                aimed(false);
             break;
+        // A press that is refused marks its item again.
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel: hideMark(); break;
         default: break;
         }
         return false;
@@ -196,11 +220,21 @@ private:
         qApp->installEventFilter(this);
     }
 
-    quint64 m_moves = 0;
+    static QList<PressGuard*>& guards()
+    {
+        static QList<PressGuard*> guards;
+        return guards;
+    }
+
+    static void aimed(bool byPointer)
+    {
+        hideMark();
+        for (PressGuard* guard : std::as_const(guards()))
+            guard->aimedAgain(byPointer);
+    }
+
     std::optional<QPoint> m_anchor;
 };
-
-} // namespace
 
 /// Watches one control of a panel that shows one item at a time.
 class PressGuard::Protector : public QObject
@@ -233,37 +267,51 @@ protected:
                 return true;
             // Another item came while the button was held down.
             if (m_pressedOn != m_guard.m_shown) {
-                if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
-                    button->setDown(false);
-                tell(m_control, m_control.rect());
+                refuseRelease();
                 return true;
             }
             break;
         case QEvent::FocusIn:
             if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-                m_guard.keyedAt(m_guard.m_shown, true);
+                m_guard.keyedTo(m_guard.m_shown);
             break;
-        case QEvent::KeyPress:
-            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_guard.refusesKey()) {
+        case QEvent::KeyPress: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (!isPressKey(key))
+                break;
+            if (m_guard.refusesKey()) {
                 m_refusedKey = true;
                 tell(m_control, m_control.rect());
                 return true;
             }
             break;
-        case QEvent::KeyRelease:
+        }
+        case QEvent::KeyRelease: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (!isPressKey(key))
+                break;
             // Space works a button as it is let go.
-            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_refusedKey) {
-                m_refusedKey = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+            if (m_refusedKey) {
+                m_refusedKey = key.isAutoRepeat();
                 return true;
             }
             break;
+        }
         default: break;
         }
         return false;
     }
 
 private:
+    void refuseRelease()
+    {
+        if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
+            button->setDown(false);
+        m_guard.m_held = true;
+        tell(m_control, m_control.rect());
+    }
+
     PressGuard& m_guard;
     QWidget& m_control;
     bool m_refusedPress = false;
@@ -280,11 +328,13 @@ PressGuard::PressGuard(const Clock* clock)
     : m_clock(clock)
 {
     if (m_clock)
-        PointerWatch::moves();
+        PointerWatch::add(*this);
 }
 
 PressGuard::~PressGuard()
 {
+    if (m_clock)
+        PointerWatch::remove(*this);
     for (const QPointer<QObject>& protector : std::as_const(m_protectors))
         delete protector.get();
 }
@@ -301,10 +351,19 @@ void PressGuard::changed(const QList<Place>& before, const QList<Place>& after)
     const Duration now = this->now();
     m_recent.removeIf([now](const Layout& layout) { return now - layout.until >= moment; });
     m_recent.append({now, before});
-    if (!m_aimed || m_aimedAtMove != PointerWatch::moves()) {
+    if (!m_aimed)
         m_aimed = before;
-        m_aimedAtMove = PointerWatch::moves();
-    }
+}
+
+void PressGuard::aimedAgain(bool byPointer)
+{
+    m_held = false;
+    if (!m_clock || !byPointer)
+        return;
+    // A pointer that came to rest less than a moment after a change aimed at what lay there before it.
+    const Duration now = this->now();
+    m_recent.removeIf([now](const Layout& layout) { return now - layout.until >= moment; });
+    m_aimed = m_recent.isEmpty() ? std::nullopt : std::optional(m_recent.first().places);
 }
 
 void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
@@ -326,16 +385,16 @@ void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
     changed(before, shown);
 }
 
-bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key) const
+bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key)
 {
     if (!m_clock)
         return false;
-    if (m_aimed && m_aimedAtMove == PointerWatch::moves() && occupantAt(*m_aimed, point) != key)
-        return true;
     const Duration now = this->now();
-    return std::ranges::any_of(m_recent, [&](const Layout& layout) {
-        return now - layout.until < moment && occupantAt(layout.places, point) != key;
-    });
+    m_held = m_held || (m_aimed && occupantAt(*m_aimed, point) != key)
+             || std::ranges::any_of(m_recent, [&](const Layout& layout) {
+                    return now - layout.until < moment && occupantAt(layout.places, point) != key;
+                });
+    return m_held;
 }
 
 void PressGuard::keyedAt(const std::optional<RowKey>& key, bool byTrader)
@@ -349,9 +408,20 @@ void PressGuard::keyedAt(const std::optional<RowKey>& key, bool byTrader)
         m_keyAim = key;
 }
 
-bool PressGuard::refusesKey() const
+void PressGuard::keyedTo(const std::optional<RowKey>& key)
 {
-    return m_clock && (m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment));
+    // The item took the keyboard's place before the trader could see it.
+    if (m_clock && key == m_keyItem && m_keyItem != m_keyAim && m_keyChanged && now() - *m_keyChanged < moment)
+        return;
+    keyedAt(key, true);
+}
+
+bool PressGuard::refusesKey()
+{
+    if (!m_clock)
+        return false;
+    m_held = m_held || m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment);
+    return m_held;
 }
 
 void PressGuard::show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen)

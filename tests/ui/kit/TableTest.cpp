@@ -119,8 +119,8 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
     const Driver ui(page, {400, 300});
     for (const Case& each : cases) {
         for (const QString& aim : {u"Buy"_s, u"Id"_s}) {
-            clock.advance(PressGuard::moment);
             table->setRows(each.after);
+            clock.advance(PressGuard::moment);
             ui.pointAtCell("Rows", 0, aim);
             table->setRows(each.before);
             clock.advance(PressGuard::moment);
@@ -133,7 +133,13 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
             done.clear();
             ui.clickHere();
             EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+            // The row that the pointer aimed at is back under it, and has been for a moment; but a refusal holds
+            // until the pointer moves.
             clock.advance(1ms);
+            done.clear();
+            ui.clickHere();
+            EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+            ui.nudge();
             done.clear();
             ui.clickHere();
             EXPECT_EQ(done.value(0), (aim == u"Buy" ? u"buy %1"_s : u"select %1"_s).arg(each.after.first()))

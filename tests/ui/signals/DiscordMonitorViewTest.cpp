@@ -257,6 +257,55 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
 }
 
+TEST_F(MonitorPage, ACardThatCameJustBeforeThePointerIsNotBoughtUntilThePointerMovesAgain)
+{
+    signIn();
+    await(executor().refreshAccounts());
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor().set(&LiveOrderExecutor::Values::mode, Mode::live);
+    open();
+    saveConnection();
+    switchOn();
+    world.postEntryAlert(world.nearTheMoney(u"JD"_s, SignalDirection::call));
+    clock.advance(PressGuard::moment);
+    ui->pointAt(ui->find("Monitor enabled"));
+
+    // On its way to JD's Buy, the pointer comes to rest there 0.15 s after an INTC alert took its place.
+    world.postEntryAlert(world.nearTheMoney(u"INTC"_s, SignalDirection::call));
+    ManualClock::settle();
+    ASSERT_EQ(monitor().detected().first().ticker, u"INTC"_s);
+    clock.advance(150ms);
+    QWidget* top = nullptr;
+    for (Button* buy : page->findChildren<Button*>()) {
+        if (buy->isVisible() && buy->label() == u"Buy"_s
+            && (!top || buy->mapToGlobal(QPoint()).y() < top->mapToGlobal(QPoint()).y()))
+            top = buy;
+    }
+    ASSERT_TRUE(top);
+    ui->pointAt(*top);
+    for (const Duration wait : {150ms, 1000ms}) {
+        clock.advance(wait);
+        ui->clickHere();
+        for (const DetectedSignal& alert : monitor().detected()) {
+            EXPECT_FALSE(monitor().isBuying(alert.id)) << wait.count();
+            EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending) << wait.count();
+        }
+        EXPECT_THAT(world.broker.orders(), testing::IsEmpty());
+        EXPECT_TRUE(ui->shows(PressGuard::refusalText())) << wait.count();
+    }
+
+    ui->nudge();
+    EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
+    ui->clickHere();
+    const QUuid intc = monitor().detected().first().id;
+    ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(intc); }, 2min));
+    EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought)
+        << monitor().detected().first().outcomeDetail.value_or(QString());
+    EXPECT_EQ(monitor().detected().last().outcome, DetectedSignal::Outcome::pending);
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
+    EXPECT_THAT(world.broker.orders(), testing::SizeIs(1));
+}
+
 TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
 {
     // A run of settled alerts, whose cards have no buttons, longer than the list is high, and one at the end.
