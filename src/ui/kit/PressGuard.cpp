@@ -285,15 +285,28 @@ protected:
                 tell(m_control, m_control.rect());
                 return true;
             }
+            if (!key.isAutoRepeat())
+                m_keyDownOn = m_guard.m_shown;
             break;
         }
         case QEvent::KeyRelease: {
             const auto& key = *static_cast<QKeyEvent*>(event);
             if (!isPressKey(key))
                 break;
-            // Space works a button as it is let go.
             if (m_refusedKey) {
                 m_refusedKey = key.isAutoRepeat();
+                if (!m_refusedKey) {
+                    m_keyDownOn.reset();
+                    setUp();
+                }
+                return true;
+            }
+            if (key.isAutoRepeat())
+                break;
+            // Space works a button as it is let go: on the item shown as it went down, or on none.
+            if (const auto downOn = std::exchange(m_keyDownOn, std::nullopt);
+                key.key() == Qt::Key_Space && downOn && *downOn != m_guard.m_shown && isDown()) {
+                refuseRelease();
                 return true;
             }
             break;
@@ -304,10 +317,19 @@ protected:
     }
 
 private:
-    void refuseRelease()
+    bool isDown() const
+    {
+        const auto* button = qobject_cast<const QAbstractButton*>(&m_control);
+        return button && button->isDown();
+    }
+    void setUp()
     {
         if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
             button->setDown(false);
+    }
+    void refuseRelease()
+    {
+        setUp();
         m_guard.m_held = true;
         tell(m_control, m_control.rect());
     }
@@ -317,6 +339,8 @@ private:
     bool m_refusedPress = false;
     bool m_refusedKey = false;
     std::optional<RowKey> m_pressedOn;
+    /// The item shown as Return, Enter or Space went down, while it is down.
+    std::optional<std::optional<RowKey>> m_keyDownOn;
 };
 
 QString PressGuard::refusalText()

@@ -356,6 +356,45 @@ TEST_F(Overview, APressThatCameJustAfterTheTicketTurnedBuysNothingUntilTheTrader
     }
 }
 
+TEST_F(Overview, SpaceLetGoAfterTheTicketTurnedBuysNothingAndSaysSo)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 3, "Ticker");
+    ASSERT_EQ(ticketTicker(), u"GOOGL"_s);
+    auto& buy = ui.find<Button>("Paper buy 2 contracts");
+    clock.advance(PressGuard::moment);
+    buy.setFocus(Qt::TabFocusReason);
+    const qsizetype before = openCount();
+
+    // The ideas are replaced while Space is down, and the ticket turns to the first alert.
+    QTest::keyPress(page->windowHandle(), Qt::Key_Space);
+    clock.advance(100ms);
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"MSFT"_s)})));
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    ASSERT_TRUE(buy.hasFocus());
+    clock.advance(150ms);
+    QTest::keyRelease(page->windowHandle(), Qt::Key_Space);
+    Driver::settle();
+    EXPECT_EQ(openCount(), before);
+    EXPECT_FALSE(stores().monitor.isBuying(stores().monitor.detected().first().id));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    EXPECT_FALSE(buy.isDown());
+
+    // The refusal holds for the next press, until the keyboard goes on.
+    clock.advance(PressGuard::moment);
+    ui.press(Qt::Key_Space);
+    EXPECT_EQ(openCount(), before);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Backtab);
+    ASSERT_TRUE(buy.hasFocus());
+    ui.press(Qt::Key_Space);
+    finishBuy();
+    EXPECT_EQ(stores().monitor.detected().first().outcome, DetectedSignal::Outcome::bought);
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"PLTR"_s);
+}
+
 TEST_F(Overview, ATicketThatTurnsWhileItsButtonIsHeldDownBuysNothingAndSaysSo)
 {
     fillBook(0, 0);

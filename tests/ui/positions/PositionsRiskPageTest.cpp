@@ -273,6 +273,36 @@ TEST_F(PositionsPage, APositionBoughtJustBeforeThePointerCameIsNotSoldUntilThePo
     EXPECT_THAT(brokerOrders(), IsEmpty());
 }
 
+TEST_F(PositionsPage, SpaceLetGoAfterTheActionsTurnedToANewPositionChangesNothing)
+{
+    const PaperPosition shown = buy(1, 580);
+    const Driver ui = open();
+    ui.click("Auto-manage");
+    auto& flip = ui.find<Switch>("Auto-manage this position");
+    clock.advance(PressGuard::moment);
+    flip.setFocus(Qt::TabFocusReason);
+
+    QTest::keyPress(page->windowHandle(), Qt::Key_Space);
+    clock.advance(100ms);
+    const PaperPosition newest = buy(1, 590, false, 150ms);
+    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
+    QTest::keyRelease(page->windowHandle(), Qt::Key_Space);
+    Driver::settle();
+    EXPECT_FALSE(book().find(shown.id)->isAutoManaged());
+    EXPECT_FALSE(book().find(newest.id)->isAutoManaged());
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+
+    clock.advance(PressGuard::moment);
+    ui.press(Qt::Key_Space);
+    EXPECT_FALSE(book().find(newest.id)->isAutoManaged()) << "the refusal holds";
+    ui.press(Qt::Key_Backtab);
+    ui.press(Qt::Key_Tab);
+    ASSERT_TRUE(flip.hasFocus());
+    ui.press(Qt::Key_Space);
+    EXPECT_TRUE(book().find(newest.id)->isAutoManaged());
+    EXPECT_FALSE(book().find(shown.id)->isAutoManaged());
+}
+
 TEST_F(PositionsPage, ADoubleClickClosesOnePosition)
 {
     buy(1, 580);
