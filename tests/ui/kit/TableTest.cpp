@@ -177,6 +177,38 @@ TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
     EXPECT_THAT(done, testing::SizeIs(1));
 }
 
+TEST(TableGuard, ARefusedKeyHoldsUntilTheKeyboardGoesOn)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>({.name = u"Rows"_s, .clock = &clock}, std::identity(),
+                                    {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }}});
+    table->onSelect([&done](qint64 id) { done << u"select %1"_s.arg(id); });
+    table->setRows({1, 2, 3});
+    Pane page(table);
+    const Driver ui(page, {400, 300});
+    clock.advance(PressGuard::moment);
+    ui.clickCell("Rows", 0, "Id");
+
+    // Another row takes the keyboard's place for an instant.
+    table->setSelected(qint64{2});
+    table->setSelected(qint64{1});
+    done.clear();
+    for (const Duration wait : {300ms, 1000ms}) {
+        clock.advance(wait);
+        ui.press(Qt::Key_Return);
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);
+        QCoreApplication::sendEvent(page.windowHandle(), &repeated);
+        EXPECT_THAT(done, testing::IsEmpty()) << wait.count();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
+    }
+    ui.press(Qt::Key_Down);
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    ui.press(Qt::Key_Up);
+    ui.press(Qt::Key_Return);
+    EXPECT_THAT(done, testing::ElementsAre(u"select 2"_s, u"select 1"_s, u"select 1"_s));
+}
+
 TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)
 {
     QList<QPointF> points;
