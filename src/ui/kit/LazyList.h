@@ -77,6 +77,10 @@ private:
     void tabFrom(qsizetype index, bool forward);
     /// Whether a press on this part of a card comes too soon after the card moved there.
     bool refuses(QWidget& part, const QPointF& position);
+    /// The card that this part is of, and where it lies.
+    std::optional<PressGuard::Place> placeOf(QWidget& part) const;
+    /// Notes that the keyboard came to a part of a card.
+    void keyedTo(QWidget& part, Qt::FocusReason reason);
 
     LazyListOptions m_options;
     QList<RowKey> m_keys;
@@ -91,6 +95,7 @@ private:
     PressGuard m_guard;
     /// Its release must do nothing either.
     bool m_refusedPress = false;
+    bool m_refusedKey = false;
 };
 
 /// A scrolling list of any length, for items too rich for a Table: only the cards in view exist. `View` is a widget

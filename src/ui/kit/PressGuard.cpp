@@ -409,6 +409,15 @@ void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
     changed(before, shown);
 }
 
+bool PressGuard::cameLately(const Place& place) const
+{
+    if (!m_clock)
+        return false;
+    const Duration now = this->now();
+    return std::ranges::any_of(
+        m_recent, [&](const Layout& layout) { return now - layout.until < moment && !layout.places.contains(place); });
+}
+
 bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key)
 {
     if (!m_clock)

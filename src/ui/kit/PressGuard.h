@@ -52,6 +52,8 @@ public:
     bool refuses(const QPoint& point, const std::optional<RowKey>& key);
     /// Notes that the whole list, shown at `shown`, moved by `delta` in its window, as when something above it came.
     void moved(const QList<Place>& shown, const QPoint& delta);
+    /// Whether the item came to its place, or moved there, less than a moment ago.
+    bool cameLately(const Place& place) const;
 
     /// Notes the item that the keyboard is on: `byTrader` when the trader brought the keyboard there, or picked it,
     /// and otherwise because another item took the place of the one that was there.
