@@ -3,6 +3,7 @@
 #include "ui/kit/CardList.h"
 #include "ui/kit/FocusOverlay.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -117,6 +118,8 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
         // Space works a button as it is let go.
         if (pressKey && event->type() == QEvent::KeyRelease && m_refusedKey) {
             m_refusedKey = key.isAutoRepeat();
+            if (auto* button = qobject_cast<QAbstractButton*>(part); button && !m_refusedKey)
+                button->setDown(false);
             return true;
         }
     }
