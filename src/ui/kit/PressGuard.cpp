@@ -82,6 +82,12 @@ public:
 
     QStringList texts() const override { return {PressGuard::refusalText()}; }
 
+    /// The middle of what it marks in `over`, if it marks something there.
+    std::optional<QPoint> markedIn(const QWidget& over) const
+    {
+        return isVisible() && m_over == &over ? std::optional(m_rect.center()) : std::nullopt;
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -489,6 +495,14 @@ void PressGuard::tell(QWidget& over, const QRect& rect)
     if (!mark)
         mark = new RefusalMark(*window);
     mark->mark(over, rect);
+}
+
+void PressGuard::untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after)
+{
+    RefusalMark* mark = shownMark();
+    if (const auto point = mark ? mark->markedIn(over) : std::nullopt;
+        point && occupantAt(before, *point) != occupantAt(after, *point))
+        mark->hide();
 }
 
 WindowPlace::WindowPlace(QWidget& viewport, std::function<void(const QPoint& delta)> moved)

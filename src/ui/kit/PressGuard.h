@@ -71,9 +71,12 @@ public:
     /// shown has changed under it.
     void protect(QWidget& control);
 
-    /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the pointer moves, a key is
-    /// pressed or the mark's widget goes.
+    /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the trader aims again or the
+    /// mark's widget goes.
     static void tell(QWidget& over, const QRect& rect);
+    /// Takes the mark away from `over` when the items there changed, `before` and `after` in its coordinates, so that
+    /// another item, or none, lies where it was.
+    static void untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after);
 
 private:
     class Protector;

@@ -177,6 +177,35 @@ TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
     EXPECT_THAT(done, testing::SizeIs(1));
 }
 
+TEST(TableGuard, ARefusalsMarkGoesWhenItsRowLeavesItsPlace)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>(
+        {.name = u"Rows"_s, .clock = &clock}, std::identity(),
+        {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }},
+         {{}, 0, [&done](qint64 id) { return Cell::button(u"Buy"_s, [&done, id] { done << u"buy %1"_s.arg(id); }); }}});
+    table->setRows({2, 3});
+    Pane page(table);
+    const Driver ui(page, {400, 300});
+    clock.advance(PressGuard::moment);
+    ui.pointAtCell("Rows", 0, "Buy");
+    table->setRows({1, 2, 3});
+    ui.clickHere();
+    ASSERT_TRUE(ui.shows(PressGuard::refusalText()));
+
+    // A row below comes: the refused row stays where it was, and so does its mark.
+    table->setRows({1, 2, 3, 4});
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    table->setRows({0, 1, 2, 3, 4});
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    // The refusal holds all the same, and marks the row now there.
+    clock.advance(PressGuard::moment);
+    ui.clickHere();
+    EXPECT_THAT(done, testing::IsEmpty());
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+}
+
 TEST(TableGuard, ARefusedKeyHoldsUntilTheKeyboardGoesOn)
 {
     ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
