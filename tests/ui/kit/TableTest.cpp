@@ -231,6 +231,9 @@ TEST(TableGuard, ARefusedKeyHoldsUntilTheKeyboardGoesOn)
         EXPECT_THAT(done, testing::IsEmpty()) << wait.count();
         EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
     }
+    // A key that takes the keyboard nowhere leaves the note.
+    ui.press(Qt::Key_Shift);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
     ui.press(Qt::Key_Down);
     EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
     ui.press(Qt::Key_Up);

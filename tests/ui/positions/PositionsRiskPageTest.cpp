@@ -273,6 +273,21 @@ TEST_F(PositionsPage, APositionBoughtJustBeforeThePointerCameIsNotSoldUntilThePo
     EXPECT_THAT(brokerOrders(), IsEmpty());
 }
 
+TEST_F(PositionsPage, ThePositionThatTheTraderPicksJustAfterAnotherCameIsClosedAtOnce)
+{
+    const PaperPosition picked = buy(1, 580);
+    const Driver ui = open();
+    ui.pointAt(ui.find("Position Actions"));
+    const PaperPosition newest = buy(1, 590, false, 150ms);
+    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
+    ui.pick("Position", "SPY – Dec 19 580 C (Long 1)");
+    clock.advance(150ms);
+    ui.click("Close paper position");
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    EXPECT_FALSE(isOpen(picked));
+    EXPECT_TRUE(isOpen(newest));
+}
+
 TEST_F(PositionsPage, SpaceLetGoAfterTheActionsTurnedToANewPositionChangesNothing)
 {
     const PaperPosition shown = buy(1, 580);
