@@ -68,7 +68,8 @@ public:
     /// trader picked it there or elsewhere, which is no change under them. Nothing changes under a hidden panel.
     void show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen);
     /// Refuses a press on this control of such a panel, by the pointer or by Return, Enter or Space, while the item
-    /// shown has changed under it.
+    /// shown has changed under it, and its release, by the pointer or by Space, once another item is shown than when
+    /// it went down.
     void protect(QWidget& control);
 
     /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the trader aims again or the
