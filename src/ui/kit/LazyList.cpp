@@ -96,6 +96,8 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
             setFocus();
         if (m_refusedPress)
             return true;
+        if (const auto place = placeOf(*part))
+            m_guard.keyedAt(place->key, true);
     } else if ((event->type() == QEvent::MouseButtonRelease && std::exchange(m_refusedPress, false))
                || (part && event->type() == QEvent::KeyPress && tabOnward(*part, *static_cast<QKeyEvent*>(event)))) {
         // The release of a refused press, or a Tab that led the keyboard on to another card.
@@ -104,8 +106,36 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
             scrollToShow(*part);
+        keyedTo(*part, reason);
+    } else if (part && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const bool pressKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+        if (pressKey && event->type() == QEvent::KeyPress && placeOf(*part) && m_guard.refusesKey()) {
+            m_refusedKey = true;
+            tellRefused(*part);
+            return true;
+        }
+        // Space works a button as it is let go.
+        if (pressKey && event->type() == QEvent::KeyRelease && m_refusedKey) {
+            m_refusedKey = key.isAutoRepeat();
+            if (auto* button = qobject_cast<QAbstractButton*>(part); button && !m_refusedKey)
+                button->setDown(false);
+            return true;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void LazyListView::keyedTo(QWidget& part, Qt::FocusReason reason)
+{
+    const auto place = placeOf(part);
+    // Whether a pointer aimed at the card is for the press to tell.
+    if (!place || reason == Qt::MouseFocusReason)
+        return;
+    // A card that came less than a moment ago has not been seen yet.
+    const bool byTrader =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    m_guard.keyedAt(place->key, byTrader && !m_guard.cameLately(*place));
 }
 
 void LazyListView::scrollToShow(const QWidget& part)
@@ -129,15 +159,17 @@ QWidget* LazyListView::cardOf(QWidget& part) const
     return card;
 }
 
-void LazyListView::tellRefused(QWidget& part, const QPointF& position) const
+void LazyListView::tellRefused(QWidget& part, const std::optional<QPointF>& position) const
 {
     QWidget* card = cardOf(part);
     if (!card)
         return;
-    // The note goes beside the button that was pressed, or else beside the point.
+    // The note goes beside the button that was pressed, or the control that the keyboard is on, or else beside the
+    // point.
     const QPoint origin = part.mapTo(card, QPoint());
-    const QRect pressed = qobject_cast<const QAbstractButton*>(&part) ? QRect(origin, part.size())
-                                                                      : QRect(origin + position.toPoint(), QSize(1, 1));
+    const QRect pressed = qobject_cast<const QAbstractButton*>(&part) || !position
+                              ? QRect(origin, part.size())
+                              : QRect(origin + position->toPoint(), QSize(1, 1));
     PressGuard::tell(*card, card->rect(), pressed);
 }
 
@@ -219,7 +251,14 @@ void LazyListView::tabFrom(qsizetype index, bool forward)
     after->setFocus(Qt::TabFocusReason);
 }
 
-bool LazyListView::refuses(QWidget& part, const QPointF& position) const
+std::optional<PressGuard::Place> LazyListView::placeOf(QWidget& part) const
+{
+    QWidget* card = cardOf(part);
+    const auto shown = std::ranges::find(m_cards, card, [](const auto& entry) { return entry.second; });
+    return shown == m_cards.end() ? std::nullopt : std::optional(PressGuard::Place{shown->first, card->geometry()});
+}
+
+bool LazyListView::refuses(QWidget& part, const QPointF& position)
 {
     QWidget* card = cardOf(part);
     const auto shown = std::ranges::find(m_cards, card, [](const auto& entry) { return entry.second; });

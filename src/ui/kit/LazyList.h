@@ -68,8 +68,8 @@ private:
     /// Scrolls a part of a card that the keyboard has reached into view.
     void scrollToShow(const QWidget& part);
     QWidget* cardOf(QWidget& part) const;
-    /// Marks the card of a part that a press at `position` in it did not take.
-    void tellRefused(QWidget& part, const QPointF& position) const;
+    /// Marks the card of a part that a press at `position` in it, or a key on it, did not take.
+    void tellRefused(QWidget& part, const std::optional<QPointF>& position = std::nullopt) const;
     /// Takes Tab from the last control of a card on to the next card that has one, building it, and Shift-Tab from the
     /// first back; returns whether it did.
     bool tabOnward(QWidget& part, const QKeyEvent& event);
@@ -77,7 +77,11 @@ private:
     /// the card before it; past the last card, to what follows the list, and before the first, to the list.
     void tabFrom(qsizetype index, bool forward);
     /// Whether a press on this part of a card comes too soon after the card moved there.
-    bool refuses(QWidget& part, const QPointF& position) const;
+    bool refuses(QWidget& part, const QPointF& position);
+    /// The card that this part is of, and where it lies.
+    std::optional<PressGuard::Place> placeOf(QWidget& part) const;
+    /// Notes that the keyboard came to a part of a card.
+    void keyedTo(QWidget& part, Qt::FocusReason reason);
 
     LazyListOptions m_options;
     QList<RowKey> m_keys;
@@ -92,6 +96,7 @@ private:
     PressGuard m_guard;
     /// Its release must do nothing either.
     bool m_refusedPress = false;
+    bool m_refusedKey = false;
 };
 
 /// A scrolling list of any length, for items too rich for a Table: only the cards in view exist. `View` is a widget

@@ -39,6 +39,24 @@ bool isPressKey(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
 }
 
+/// Takes the keyboard on to another control or row.
+bool movesOn(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
 /// The note of a refused press.
 class RefusalNote : public QWidget, public TextSource
 {
@@ -90,6 +108,12 @@ public:
         place();
         raise();
         update();
+    }
+
+    /// The middle of what it marks in `over`, if it marks something there.
+    std::optional<QPoint> markedIn(const QWidget& over) const
+    {
+        return isVisible() && m_over == &over ? std::optional(m_rect.center()) : std::nullopt;
     }
 
 protected:
@@ -208,37 +232,43 @@ void hideMark()
         mark->hide();
 }
 
-/// Counts the pointer's moves in every window, and takes a refusal's mark away when the trader goes on.
+} // namespace
+
+/// Watches the pointer and the keyboard in every window, tells each guard when the trader aims again, and takes a
+/// refusal's mark away then.
 class PointerWatch : public QObject
 {
 public:
-    static quint64 moves()
+    static void add(PressGuard& guard)
     {
         static PointerWatch* watch = new PointerWatch;
-        return watch->m_moves;
+        Q_UNUSED(watch);
+        guards().append(&guard);
     }
+    static void remove(PressGuard& guard) { guards().removeOne(&guard); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // Each event reaches the window first, and then maybe a widget.
+        if (!watched->isWindowType())
+            return false;
         switch (event->type()) {
-        case QEvent::MouseMove:
-            // Each move reaches the window first, and then maybe a widget.
-            if (watched->isWindowType()) {
-                const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
-                if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
-                    m_anchor = point;
-                    ++m_moves;
-                    hideMark();
-                }
+        case QEvent::MouseMove: {
+            const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
+                m_anchor = point;
+                aimed(true);
             }
             break;
-        case QEvent::MouseButtonPress:
+        }
         case QEvent::KeyPress:
-        case QEvent::Wheel:
-            if (watched->isWindowType())
-                hideMark();
+            if (movesOn(*static_cast<QKeyEvent*>(event)))
+                aimed(false);
             break;
+        // A press that is refused marks its item again.
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel: hideMark(); break;
         default: break;
         }
         return false;
@@ -251,11 +281,21 @@ private:
         qApp->installEventFilter(this);
     }
 
-    quint64 m_moves = 0;
+    static QList<PressGuard*>& guards()
+    {
+        static QList<PressGuard*> guards;
+        return guards;
+    }
+
+    static void aimed(bool byPointer)
+    {
+        hideMark();
+        for (PressGuard* guard : std::as_const(guards()))
+            guard->aimedAgain(byPointer);
+    }
+
     std::optional<QPoint> m_anchor;
 };
-
-} // namespace
 
 /// Watches one control of a panel that shows one item at a time.
 class PressGuard::Protector : public QObject
@@ -288,42 +328,80 @@ protected:
                 return true;
             // Another item came while the button was held down.
             if (m_pressedOn != m_guard.m_shown) {
-                if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
-                    button->setDown(false);
-                tell(m_control, m_control.rect());
+                refuseRelease();
                 return true;
             }
             break;
         case QEvent::FocusIn:
             if (const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
                 reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-                m_guard.keyedAt(m_guard.m_shown, true);
+                m_guard.keyedTo(m_guard.m_shown);
             break;
-        case QEvent::KeyPress:
-            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_guard.refusesKey()) {
+        case QEvent::KeyPress: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (!isPressKey(key))
+                break;
+            if (m_guard.refusesKey()) {
                 m_refusedKey = true;
                 tell(m_control, m_control.rect());
                 return true;
             }
+            if (!key.isAutoRepeat())
+                m_keyDownOn = m_guard.m_shown;
             break;
-        case QEvent::KeyRelease:
-            // Space works a button as it is let go.
-            if (isPressKey(*static_cast<QKeyEvent*>(event)) && m_refusedKey) {
-                m_refusedKey = static_cast<QKeyEvent*>(event)->isAutoRepeat();
+        }
+        case QEvent::KeyRelease: {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (!isPressKey(key))
+                break;
+            if (m_refusedKey) {
+                m_refusedKey = key.isAutoRepeat();
+                if (!m_refusedKey) {
+                    m_keyDownOn.reset();
+                    setUp();
+                }
+                return true;
+            }
+            if (key.isAutoRepeat())
+                break;
+            // Space works a button as it is let go: on the item shown as it went down, or on none.
+            if (const auto downOn = std::exchange(m_keyDownOn, std::nullopt);
+                key.key() == Qt::Key_Space && downOn && *downOn != m_guard.m_shown && isDown()) {
+                refuseRelease();
                 return true;
             }
             break;
+        }
         default: break;
         }
         return false;
     }
 
 private:
+    bool isDown() const
+    {
+        const auto* button = qobject_cast<const QAbstractButton*>(&m_control);
+        return button && button->isDown();
+    }
+    void setUp()
+    {
+        if (auto* button = qobject_cast<QAbstractButton*>(&m_control))
+            button->setDown(false);
+    }
+    void refuseRelease()
+    {
+        setUp();
+        m_guard.m_held = true;
+        tell(m_control, m_control.rect());
+    }
+
     PressGuard& m_guard;
     QWidget& m_control;
     bool m_refusedPress = false;
     bool m_refusedKey = false;
     std::optional<RowKey> m_pressedOn;
+    /// The item shown as Return, Enter or Space went down, while it is down.
+    std::optional<std::optional<RowKey>> m_keyDownOn;
 };
 
 QString PressGuard::refusalText()
@@ -335,11 +413,13 @@ PressGuard::PressGuard(const Clock* clock)
     : m_clock(clock)
 {
     if (m_clock)
-        PointerWatch::moves();
+        PointerWatch::add(*this);
 }
 
 PressGuard::~PressGuard()
 {
+    if (m_clock)
+        PointerWatch::remove(*this);
     for (const QPointer<QObject>& protector : std::as_const(m_protectors))
         delete protector.get();
 }
@@ -356,10 +436,19 @@ void PressGuard::changed(const QList<Place>& before, const QList<Place>& after)
     const Duration now = this->now();
     m_recent.removeIf([now](const Layout& layout) { return now - layout.until >= moment; });
     m_recent.append({now, before});
-    if (!m_aimed || m_aimedAtMove != PointerWatch::moves()) {
+    if (!m_aimed)
         m_aimed = before;
-        m_aimedAtMove = PointerWatch::moves();
-    }
+}
+
+void PressGuard::aimedAgain(bool byPointer)
+{
+    m_held = false;
+    if (!m_clock || !byPointer)
+        return;
+    // A pointer that came to rest less than a moment after a change aimed at what lay there before it.
+    const Duration now = this->now();
+    m_recent.removeIf([now](const Layout& layout) { return now - layout.until >= moment; });
+    m_aimed = m_recent.isEmpty() ? std::nullopt : std::optional(m_recent.first().places);
 }
 
 void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
@@ -381,16 +470,25 @@ void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
     changed(before, shown);
 }
 
-bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key) const
+bool PressGuard::cameLately(const Place& place) const
 {
     if (!m_clock)
         return false;
-    if (m_aimed && m_aimedAtMove == PointerWatch::moves() && occupantAt(*m_aimed, point) != key)
-        return true;
     const Duration now = this->now();
-    return std::ranges::any_of(m_recent, [&](const Layout& layout) {
-        return now - layout.until < moment && occupantAt(layout.places, point) != key;
-    });
+    return std::ranges::any_of(
+        m_recent, [&](const Layout& layout) { return now - layout.until < moment && !layout.places.contains(place); });
+}
+
+bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key)
+{
+    if (!m_clock)
+        return false;
+    const Duration now = this->now();
+    m_held = m_held || (m_aimed && occupantAt(*m_aimed, point) != key)
+             || std::ranges::any_of(m_recent, [&](const Layout& layout) {
+                    return now - layout.until < moment && occupantAt(layout.places, point) != key;
+                });
+    return m_held;
 }
 
 void PressGuard::keyedAt(const std::optional<RowKey>& key, bool byTrader)
@@ -404,9 +502,20 @@ void PressGuard::keyedAt(const std::optional<RowKey>& key, bool byTrader)
         m_keyAim = key;
 }
 
-bool PressGuard::refusesKey() const
+void PressGuard::keyedTo(const std::optional<RowKey>& key)
 {
-    return m_clock && (m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment));
+    // The item took the keyboard's place before the trader could see it.
+    if (m_clock && key == m_keyItem && m_keyItem != m_keyAim && m_keyChanged && now() - *m_keyChanged < moment)
+        return;
+    keyedAt(key, true);
+}
+
+bool PressGuard::refusesKey()
+{
+    if (!m_clock)
+        return false;
+    m_held = m_held || m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment);
+    return m_held;
 }
 
 void PressGuard::show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen)
@@ -441,6 +550,14 @@ void PressGuard::tell(QWidget& over, const QRect& rect, const QRect& pressed)
     if (!mark)
         mark = new RefusalMark(*window);
     mark->mark(over, rect, pressed);
+}
+
+void PressGuard::untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after)
+{
+    RefusalMark* mark = shownMark();
+    if (const auto point = mark ? mark->markedIn(over) : std::nullopt;
+        point && occupantAt(before, *point) != occupantAt(after, *point))
+        mark->hide();
 }
 
 WindowPlace::WindowPlace(QWidget& viewport, std::function<void(const QPoint& delta)> moved)

@@ -16,8 +16,9 @@ namespace corvantine {
 /// Keeps a press for what the trader aimed at. A list, a ticket or a panel that changes while it is shown can put
 /// another item under the pointer or the keyboard just as the trader presses. A press there is refused while the
 /// item under it changed less than a moment ago, or changed at any time since the pointer last moved; a key press
-/// likewise, while the item changed less than a moment ago or since the keyboard last came to it. A refusal marks the
-/// item with a short note until the pointer moves or the keyboard goes on.
+/// likewise, while the item changed less than a moment ago or since the keyboard last came to it. A pointer or a
+/// keyboard that came to an item less than a moment after it took its place has not aimed at it. A refusal holds: every
+/// press after it is refused too, and the item keeps a short note, until the pointer moves or the keyboard goes on.
 class PressGuard
 {
 public:
@@ -46,31 +47,42 @@ public:
     /// Notes a change of the items: where the shown ones lay before it and lie after it, in the same coordinates.
     void changed(const QList<Place>& before, const QList<Place>& after);
     /// Whether a press at `point`, on the item `key` or on none, must be refused because some other item, or none,
-    /// lay there a moment ago or when the pointer last moved.
-    bool refuses(const QPoint& point, const std::optional<RowKey>& key) const;
+    /// lay there a moment ago or a moment before the pointer last moved, or because a refusal holds. A refusal holds
+    /// until the pointer moves or the keyboard goes on.
+    bool refuses(const QPoint& point, const std::optional<RowKey>& key);
     /// Notes that the whole list, shown at `shown`, moved by `delta` in its window, as when something above it came.
     void moved(const QList<Place>& shown, const QPoint& delta);
+    /// Whether the item came to its place, or moved there, less than a moment ago.
+    bool cameLately(const Place& place) const;
 
     /// Notes the item that the keyboard is on: `byTrader` when the trader brought the keyboard there, or picked it,
     /// and otherwise because another item took the place of the one that was there.
     void keyedAt(const std::optional<RowKey>& key, bool byTrader);
-    /// Whether a key press on the item that the keyboard is on must be refused.
-    bool refusesKey() const;
+    /// Notes that the trader brought the keyboard to the item `key`, as with Tab, which does not aim at an item that
+    /// took the keyboard's place less than a moment ago.
+    void keyedTo(const std::optional<RowKey>& key);
+    /// Whether a key press on the item that the keyboard is on must be refused, the refusal holding as for refuses().
+    bool refusesKey();
 
     /// For a ticket or a panel that shows one item at a time: notes the item now shown in `panel`, `chosen` when the
     /// trader picked it there or elsewhere, which is no change under them. Nothing changes under a hidden panel.
     void show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen);
     /// Refuses a press on this control of such a panel, by the pointer or by Return, Enter or Space, while the item
-    /// shown has changed under it.
+    /// shown has changed under it, and its release, by the pointer or by Space, once another item is shown than when
+    /// it went down.
     void protect(QWidget& control);
 
-    /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the pointer moves, a key is
-    /// pressed or the mark's widget goes. The note goes beside `pressed`, the control or the point within `rect` that
-    /// was pressed, and without it beside all of `rect`, as when that is the control.
+    /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the trader aims again or the
+    /// mark's widget goes. The note goes beside `pressed`, the control or the point within `rect` that was pressed, and
+    /// without it beside all of `rect`, as when that is the control.
     static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {});
+    /// Takes the mark away from `over` when the items there changed, `before` and `after` in its coordinates, so that
+    /// another item, or none, lies where it was.
+    static void untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after);
 
 private:
     class Protector;
+    friend class PointerWatch;
 
     struct Layout {
         Duration until;
@@ -78,13 +90,16 @@ private:
     };
 
     Duration now() const;
+    /// The trader aimed again: `byPointer` when the pointer moved, otherwise the keyboard went on.
+    void aimedAgain(bool byPointer);
 
     const Clock* m_clock;
     /// The layouts replaced within the last moment, oldest first.
     QList<Layout> m_recent;
-    /// The layout as it was when the pointer last moved, if something has changed since.
+    /// The layout as it was a moment before the pointer last moved, if something has changed since.
     std::optional<QList<Place>> m_aimed;
-    quint64 m_aimedAtMove = 0;
+    /// A press was refused, and the trader has not aimed again since.
+    bool m_held = false;
     std::optional<RowKey> m_keyItem;
     std::optional<RowKey> m_keyAim;
     std::optional<Duration> m_keyChanged;

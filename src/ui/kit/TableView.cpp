@@ -211,6 +211,7 @@ void TableView::replaceRows(const std::function<int()>& swap)
     setCurrentRow(rowOf(currentKey, currentRow));
     placeEditor();
     m_guard.changed(shownBefore, shownRows());
+    PressGuard::untellMoved(*viewport(), shownBefore, shownRows());
     m_guard.keyedAt(this->currentKey(), false);
 }
 

@@ -180,7 +180,7 @@ void TableView::focusInEvent(QFocusEvent* event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
-        m_guard.keyedAt(currentKey(), true);
+        m_guard.keyedTo(currentKey());
     // With the keyboard in the table, the highlighted row is the trader's pick, and no newer row takes its place; so
     // too when a press that the table refused, or one below its last row, brings the keyboard here.
     if (const int row = rowOf(m_selected, currentIndex().row()); m_onSelect && row >= 0)

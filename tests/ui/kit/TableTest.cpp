@@ -119,8 +119,8 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
     const Driver ui(page, {400, 300});
     for (const Case& each : cases) {
         for (const QString& aim : {u"Buy"_s, u"Id"_s}) {
-            clock.advance(PressGuard::moment);
             table->setRows(each.after);
+            clock.advance(PressGuard::moment);
             ui.pointAtCell("Rows", 0, aim);
             table->setRows(each.before);
             clock.advance(PressGuard::moment);
@@ -133,7 +133,13 @@ TEST(TableGuard, ARowThatJustMovedUnderThePointerTakesNoPressForAMoment)
             done.clear();
             ui.clickHere();
             EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+            // The row that the pointer aimed at is back under it, and has been for a moment; but a refusal holds
+            // until the pointer moves.
             clock.advance(1ms);
+            done.clear();
+            ui.clickHere();
+            EXPECT_EQ(done.isEmpty(), each.refused) << each.change << ' ' << aim.toStdString();
+            ui.nudge();
             done.clear();
             ui.clickHere();
             EXPECT_EQ(done.value(0), (aim == u"Buy" ? u"buy %1"_s : u"select %1"_s).arg(each.after.first()))
@@ -233,6 +239,70 @@ TEST(TableGuard, ARefusalsNoteLiesInItsRowBesideWhatWasPressed)
                                  : QPoint(row.right(), row.center().y()));
     }
     EXPECT_THAT(done, testing::IsEmpty());
+}
+
+TEST(TableGuard, ARefusalsMarkGoesWhenItsRowLeavesItsPlace)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>(
+        {.name = u"Rows"_s, .clock = &clock}, std::identity(),
+        {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }},
+         {{}, 0, [&done](qint64 id) { return Cell::button(u"Buy"_s, [&done, id] { done << u"buy %1"_s.arg(id); }); }}});
+    table->setRows({2, 3});
+    Pane page(table);
+    const Driver ui(page, {400, 300});
+    clock.advance(PressGuard::moment);
+    ui.pointAtCell("Rows", 0, "Buy");
+    table->setRows({1, 2, 3});
+    ui.clickHere();
+    ASSERT_TRUE(ui.shows(PressGuard::refusalText()));
+
+    // A row below comes: the refused row stays where it was, and so does its mark.
+    table->setRows({1, 2, 3, 4});
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    table->setRows({0, 1, 2, 3, 4});
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    // The refusal holds all the same, and marks the row now there.
+    clock.advance(PressGuard::moment);
+    ui.clickHere();
+    EXPECT_THAT(done, testing::IsEmpty());
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+}
+
+TEST(TableGuard, ARefusedKeyHoldsUntilTheKeyboardGoesOn)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    auto* table = new Table<qint64>({.name = u"Rows"_s, .clock = &clock}, std::identity(),
+                                    {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }}});
+    table->onSelect([&done](qint64 id) { done << u"select %1"_s.arg(id); });
+    table->setRows({1, 2, 3});
+    Pane page(table);
+    const Driver ui(page, {400, 300});
+    clock.advance(PressGuard::moment);
+    ui.clickCell("Rows", 0, "Id");
+
+    // Another row takes the keyboard's place for an instant.
+    table->setSelected(qint64{2});
+    table->setSelected(qint64{1});
+    done.clear();
+    for (const Duration wait : {300ms, 1000ms}) {
+        clock.advance(wait);
+        ui.press(Qt::Key_Return);
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_s, true);
+        QCoreApplication::sendEvent(page.windowHandle(), &repeated);
+        EXPECT_THAT(done, testing::IsEmpty()) << wait.count();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
+    }
+    // A key that takes the keyboard nowhere leaves the note.
+    ui.press(Qt::Key_Shift);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    ui.press(Qt::Key_Down);
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    ui.press(Qt::Key_Up);
+    ui.press(Qt::Key_Return);
+    EXPECT_THAT(done, testing::ElementsAre(u"select 2"_s, u"select 1"_s, u"select 1"_s));
 }
 
 TEST(Plot, ThinningKeepsTheExtremesAndOddValuesStillGiveAnAxis)

@@ -362,6 +362,30 @@ TEST_F(Overview, ARowThatMovedUnderThePointerIsNotPickedUntilAMomentHasPassed)
     EXPECT_EQ(ticketTicker(), u"AMD"_s);
 }
 
+TEST_F(Overview, ARowThatCameJustBeforeThePointerIsNotPickedUntilThePointerMovesAgain)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 0, "Ticker");
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    clock.advance(PressGuard::moment);
+
+    // The pointer comes to rest on a row 0.15 s after an alert pushed another signal there.
+    alertArrives(u"SOFI"_s);
+    clock.advance(150ms);
+    ui.pointAtCell("Signals", 2, "Trade");
+    ASSERT_EQ(ui.cellText("Signals", 2, "Ticker"), u"AMD"_s);
+    for (const Duration wait : {150ms, 1000ms}) {
+        clock.advance(wait);
+        ui.clickHere();
+        EXPECT_EQ(ticketTicker(), u"PLTR"_s) << wait.count();
+        EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
+    }
+    ui.nudge();
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    ui.clickHere();
+    EXPECT_EQ(ticketTicker(), u"AMD"_s);
+}
+
 TEST_F(Overview, WithTheKeyboardInTheFeedTheSelectionStaysWithItsSignal)
 {
     const Driver ui = openFull();
@@ -422,14 +446,121 @@ TEST_F(Overview, AnAlertThatTurnsTheTicketJustBeforeThePressBuysNothing)
     EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
     EXPECT_NE(aroundTheButton(), marked);
 
-    // Aimed at again, the press buys what the ticket shows.
+    // Aimed at again once the ticket has been still for a moment, the press buys what the ticket shows.
     clock.advance(PressGuard::moment);
+    ui.nudge();
     ui.clickHere();
     finishBuy();
     const DetectedSignal& alert = stores().monitor.detected().first();
     EXPECT_EQ(alert.ticker, u"NVDA"_s);
     EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString()).toStdString();
     EXPECT_THAT(world.broker.orders(), testing::SizeIs(1));
+}
+
+TEST_F(Overview, APressThatCameJustAfterTheTicketTurnedBuysNothingUntilTheTraderAimsAgain)
+{
+    // The pointer or the keyboard reaches the buy 0.15 s after an alert turned the ticket into a live buy.
+    struct Way {
+        const char* name;
+        QString alerted;
+        std::function<void(const Driver&)> arrive;
+        std::function<void(const Driver&)> press;
+        std::function<void(const Driver&)> aimAgain;
+    };
+    const QList<Way> ways{
+        {"pointer", u"PLTR"_s, [](const Driver& ui) { ui.pointAt(ui.find("Buy · Live")); },
+         [](const Driver& ui) { ui.clickHere(); }, [](const Driver& ui) { ui.nudge(); }},
+        {"Return", u"AMD"_s, [](const Driver& ui) { ui.find("Buy · Live").setFocus(Qt::TabFocusReason); },
+         [](const Driver& ui) { ui.press(Qt::Key_Return); },
+         [](const Driver& ui) {
+             ui.press(Qt::Key_Tab);
+             ui.press(Qt::Key_Backtab);
+         }},
+        {"Space", u"HOOD"_s, [](const Driver& ui) { ui.find("Buy · Live").setFocus(Qt::TabFocusReason); },
+         [](const Driver& ui) { ui.press(Qt::Key_Space); },
+         [](const Driver& ui) {
+             ui.press(Qt::Key_Tab);
+             ui.press(Qt::Key_Backtab);
+         }}};
+    fillBook(0, 0);
+    LiveOrderExecutor& executor = stores().executor;
+    await(executor.refreshAccounts());
+    executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        page.reset();
+        stores().monitor.clearDetected();
+        ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"PDD"_s)})));
+        const Driver ui = open();
+        ui.pointAt(ui.find("All Signals"));
+        clock.advance(PressGuard::moment);
+        ASSERT_TRUE(ui.shows("Paper buy 2 contracts"));
+        const qsizetype orders = world.broker.orders().size();
+
+        alertArrives(way.alerted);
+        ASSERT_EQ(ticketTicker(), way.alerted);
+        clock.advance(150ms);
+        way.arrive(ui);
+        ASSERT_EQ(ticketTicker(), way.alerted);
+        // Refused at once, and again a second later with the pointer still and the note still on screen.
+        for (const Duration wait : {150ms, 1000ms}) {
+            clock.advance(wait);
+            way.press(ui);
+            EXPECT_EQ(world.broker.orders().size(), orders) << wait.count();
+            EXPECT_FALSE(stores().monitor.isBuying(stores().monitor.detected().first().id));
+            EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
+        }
+
+        // Aimed at again, the press buys what the ticket shows.
+        way.aimAgain(ui);
+        EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        way.press(ui);
+        finishBuy();
+        const DetectedSignal& alert = stores().monitor.detected().first();
+        EXPECT_EQ(alert.ticker, way.alerted);
+        EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::bought) << alert.outcomeDetail.value_or(QString());
+        EXPECT_EQ(world.broker.orders().size(), orders + 1);
+    }
+}
+
+TEST_F(Overview, SpaceLetGoAfterTheTicketTurnedBuysNothingAndSaysSo)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 3, "Ticker");
+    ASSERT_EQ(ticketTicker(), u"GOOGL"_s);
+    auto& buy = ui.find<Button>("Paper buy 2 contracts");
+    clock.advance(PressGuard::moment);
+    buy.setFocus(Qt::TabFocusReason);
+    const qsizetype before = openCount();
+
+    // The ideas are replaced while Space is down, and the ticket turns to the first alert.
+    QTest::keyPress(page->windowHandle(), Qt::Key_Space);
+    clock.advance(100ms);
+    ASSERT_TRUE(stores().generator.applySyncedSignals(Json::encode(QList<GeneratedSignal>{idea(u"MSFT"_s)})));
+    Driver::settle();
+    ASSERT_EQ(ticketTicker(), u"PLTR"_s);
+    ASSERT_TRUE(buy.hasFocus());
+    clock.advance(150ms);
+    QTest::keyRelease(page->windowHandle(), Qt::Key_Space);
+    Driver::settle();
+    EXPECT_EQ(openCount(), before);
+    EXPECT_FALSE(stores().monitor.isBuying(stores().monitor.detected().first().id));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    EXPECT_FALSE(buy.isDown());
+
+    // The refusal holds for the next press, until the keyboard goes on.
+    clock.advance(PressGuard::moment);
+    ui.press(Qt::Key_Space);
+    EXPECT_EQ(openCount(), before);
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Backtab);
+    ASSERT_TRUE(buy.hasFocus());
+    ui.press(Qt::Key_Space);
+    finishBuy();
+    EXPECT_EQ(stores().monitor.detected().first().outcome, DetectedSignal::Outcome::bought);
+    EXPECT_EQ(stores().positions.positions().first().ticker, u"PLTR"_s);
 }
 
 TEST_F(Overview, ATicketThatTurnsWhileItsButtonIsHeldDownBuysNothingAndSaysSo)

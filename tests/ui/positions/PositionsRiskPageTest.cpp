@@ -25,7 +25,8 @@ struct PositionsPage : testing::Test, DeskRig {
     PaperPositions& book() const { return stores().positions; }
     bool isOpen(const PaperPosition& position) const { return book().find(position.id)->isOpen(); }
 
-    PaperPosition buy(qint64 quantity, int strike, bool live = false)
+    /// Lets `after` pass once it is bought.
+    PaperPosition buy(qint64 quantity, int strike, bool live = false, Duration after = 5s)
     {
         if (!stores().tasty.isSignedIn())
             signIn();
@@ -39,7 +40,7 @@ struct PositionsPage : testing::Test, DeskRig {
         }
         world.broker.setOption(order.contract.symbol, 1.49, 1.51);
         const PaperPosition position = book().fakeBuy(order).position.value();
-        clock.advance(5s);
+        clock.advance(after);
         return position;
     }
 
@@ -223,6 +224,98 @@ TEST_F(PositionsPage, ANewPositionThatTheActionsFollowIsNotClosedByAPressAimedAt
     ui.clickHere();
     EXPECT_TRUE(isOpen(shown));
     EXPECT_FALSE(isOpen(newest));
+}
+
+TEST_F(PositionsPage, APositionBoughtJustBeforeThePointerCameIsNotSoldUntilThePointerMovesAgain)
+{
+    struct Case {
+        const char* mode;
+        bool live;
+        std::function<void(const Driver&)> aim;
+        /// What the sheet that the sale opens says, given the strike.
+        const char* sheet;
+    };
+    const QList<Case> cases{
+        {"Overview", false, [](const Driver& ui) { ui.pointAt(ui.find("Close paper position")); }, ""},
+        {"Overview", true, [](const Driver& ui) { ui.pointAt(ui.find("Submit live sell")); },
+         "Sell 3 × SPY Dec 19 {} C"},
+        {"Manage rules", false, [](const Driver& ui) { ui.pointAtCell("Open positions", 0, "Fake Sell"); },
+         "SPY   251219C00{}000"},
+        {"Manage rules", true, [](const Driver& ui) { ui.pointAtCell("Open positions", 0, "Live Sell"); },
+         "SPY   251219C00{}000"}};
+    int strike = 600;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(qformat("{} {}", each.mode, each.live ? "live" : "paper"));
+        buy(1, strike += 10);
+        const Driver ui = open(each.mode);
+        ui.pointAt(ui.find(each.mode));
+        clock.advance(PressGuard::moment);
+
+        // An automatic buy takes the place of the position shown as the pointer heads for its sale, where the pointer
+        // comes to rest 0.15 s later.
+        const PaperPosition bought = buy(3, strike += 10, each.live, 0s);
+        const auto sold = [&] { return !isOpen(bought) || ui.hasSheet(); };
+        clock.advance(150ms);
+        each.aim(ui);
+        for (const Duration wait : {150ms, 1000ms}) {
+            clock.advance(wait);
+            ui.clickHere();
+            EXPECT_FALSE(sold()) << wait.count();
+            EXPECT_TRUE(ui.shows(PressGuard::refusalText())) << wait.count();
+        }
+        ui.nudge();
+        ui.clickHere();
+        EXPECT_TRUE(sold());
+        if (ui.hasSheet())
+            EXPECT_TRUE(ui.shows(QString::fromUtf8(each.sheet).replace(u"{}"_s, QString::number(strike))));
+        page.reset();
+    }
+    EXPECT_THAT(brokerOrders(), IsEmpty());
+}
+
+TEST_F(PositionsPage, ThePositionThatTheTraderPicksJustAfterAnotherCameIsClosedAtOnce)
+{
+    const PaperPosition picked = buy(1, 580);
+    const Driver ui = open();
+    ui.pointAt(ui.find("Position Actions"));
+    const PaperPosition newest = buy(1, 590, false, 150ms);
+    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
+    ui.pick("Position", "SPY – Dec 19 580 C (Long 1)");
+    clock.advance(150ms);
+    ui.click("Close paper position");
+    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+    EXPECT_FALSE(isOpen(picked));
+    EXPECT_TRUE(isOpen(newest));
+}
+
+TEST_F(PositionsPage, SpaceLetGoAfterTheActionsTurnedToANewPositionChangesNothing)
+{
+    const PaperPosition shown = buy(1, 580);
+    const Driver ui = open();
+    ui.click("Auto-manage");
+    auto& flip = ui.find<Switch>("Auto-manage this position");
+    clock.advance(PressGuard::moment);
+    flip.setFocus(Qt::TabFocusReason);
+
+    QTest::keyPress(page->windowHandle(), Qt::Key_Space);
+    clock.advance(100ms);
+    const PaperPosition newest = buy(1, 590, false, 150ms);
+    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
+    QTest::keyRelease(page->windowHandle(), Qt::Key_Space);
+    Driver::settle();
+    EXPECT_FALSE(book().find(shown.id)->isAutoManaged());
+    EXPECT_FALSE(book().find(newest.id)->isAutoManaged());
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+
+    clock.advance(PressGuard::moment);
+    ui.press(Qt::Key_Space);
+    EXPECT_FALSE(book().find(newest.id)->isAutoManaged()) << "the refusal holds";
+    ui.press(Qt::Key_Backtab);
+    ui.press(Qt::Key_Tab);
+    ASSERT_TRUE(flip.hasFocus());
+    ui.press(Qt::Key_Space);
+    EXPECT_TRUE(book().find(newest.id)->isAutoManaged());
+    EXPECT_FALSE(book().find(shown.id)->isAutoManaged());
 }
 
 TEST_F(PositionsPage, ADoubleClickClosesOnePosition)

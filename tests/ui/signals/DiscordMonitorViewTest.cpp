@@ -257,6 +257,82 @@ TEST_F(MonitorPage, ACardThatMovedUnderThePointerIsNotBoughtUntilAMomentHasPasse
     EXPECT_EQ(stores().positions.positions().first().ticker, u"INTC"_s);
 }
 
+TEST_F(MonitorPage, ACardThatCameJustBeforeThePointerOrTheKeyboardIsNotBoughtUntilTheTraderAimsAgain)
+{
+    struct Way {
+        const char* name;
+        QString aimedAt;
+        QString arrived;
+        std::function<void(const MonitorPage&, QWidget& buy)> arrive;
+        std::function<void(const MonitorPage&)> press;
+        std::function<void(const MonitorPage&)> aimAgain;
+    };
+    const auto tabAwayAndBack = [](const MonitorPage& rig) {
+        rig.ui->press(Qt::Key_Backtab);
+        rig.ui->press(Qt::Key_Tab);
+    };
+    const QList<Way> ways{
+        {"pointer", u"JD"_s, u"INTC"_s, [](const MonitorPage& rig, QWidget& buy) { rig.ui->pointAt(buy); },
+         [](const MonitorPage& rig) { rig.ui->clickHere(); }, [](const MonitorPage& rig) { rig.ui->nudge(); }},
+        {"Return", u"PDD"_s, u"SOFI"_s, [](const MonitorPage&, QWidget& buy) { buy.setFocus(Qt::TabFocusReason); },
+         [](const MonitorPage& rig) { rig.ui->press(Qt::Key_Return); }, tabAwayAndBack},
+        {"Space", u"DIS"_s, u"BAC"_s, [](const MonitorPage&, QWidget& buy) { buy.setFocus(Qt::TabFocusReason); },
+         [](const MonitorPage& rig) { rig.ui->press(Qt::Key_Space); }, tabAwayAndBack}};
+    signIn();
+    await(executor().refreshAccounts());
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor().set(&LiveOrderExecutor::Values::mode, Mode::live);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        monitor().clearDetected();
+        open();
+        if (!monitor().enabled()) {
+            saveConnection();
+            switchOn();
+        }
+        world.postEntryAlert(world.nearTheMoney(way.aimedAt, SignalDirection::call));
+        clock.advance(PressGuard::moment);
+        ui->pointAt(ui->find("Monitor enabled"));
+        const qsizetype orders = world.broker.orders().size();
+
+        // On its way to the Buy of the alert on top, the pointer or the keyboard comes there 0.15 s after another alert
+        // took its place.
+        world.postEntryAlert(world.nearTheMoney(way.arrived, SignalDirection::call));
+        ManualClock::settle();
+        ASSERT_EQ(monitor().detected().first().ticker, way.arrived);
+        clock.advance(150ms);
+        QWidget* top = nullptr;
+        for (Button* buy : page->findChildren<Button*>()) {
+            if (buy->isVisible() && buy->label() == u"Buy"_s
+                && (!top || buy->mapToGlobal(QPoint()).y() < top->mapToGlobal(QPoint()).y()))
+                top = buy;
+        }
+        ASSERT_TRUE(top);
+        way.arrive(*this, *top);
+        for (const Duration wait : {150ms, 1000ms}) {
+            clock.advance(wait);
+            way.press(*this);
+            for (const DetectedSignal& alert : monitor().detected()) {
+                EXPECT_FALSE(monitor().isBuying(alert.id)) << wait.count();
+                EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending) << wait.count();
+            }
+            EXPECT_EQ(world.broker.orders().size(), orders);
+            EXPECT_TRUE(ui->shows(PressGuard::refusalText())) << wait.count();
+        }
+
+        way.aimAgain(*this);
+        EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
+        way.press(*this);
+        const QUuid arrived = monitor().detected().first().id;
+        ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(arrived); }, 2min));
+        EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::bought)
+            << monitor().detected().first().outcomeDetail.value_or(QString());
+        EXPECT_EQ(monitor().detected().last().outcome, DetectedSignal::Outcome::pending);
+        EXPECT_EQ(stores().positions.positions().first().ticker, way.arrived);
+        EXPECT_EQ(world.broker.orders().size(), orders + 1);
+    }
+}
+
 TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
 {
     // A run of settled alerts, whose cards have no buttons, longer than the list is high, and one at the end.
