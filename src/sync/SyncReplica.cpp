@@ -51,7 +51,6 @@ void SyncReplica::reset()
 {
     m_known.clear();
     m_problems.clear();
-    m_backupNotices.clear();
 }
 
 Outcome SyncReplica::clearFile()
@@ -169,7 +168,12 @@ QStringList SyncReplica::notices() const
         if (known.refused.value_or(false))
             notices.append(name + u" from the other device could not be read. Kept the local copy."_s);
     }
-    return notices + m_backupNotices.values();
+    return notices;
+}
+
+void SyncReplica::dismissSetAsideNotices(const QStringList& seen)
+{
+    m_setAsideNotices.removeIf([&seen](const QString& notice) { return seen.contains(notice); });
 }
 
 std::optional<QByteArray> SyncReplica::contents(const QString& name) const
@@ -213,8 +217,11 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     }
 
     if (change) {
-        m_backupNotices.insert(
-            name, qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn));
+        // Beside any earlier one, which the trader may not have seen yet.
+        const QString notice =
+            qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn);
+        if (!m_setAsideNotices.contains(notice))
+            m_setAsideNotices.append(notice);
         noteUnmanaged(*change, download, keptIn);
     }
     if (Outcome written = m_storage.write(name, bytes); !written)

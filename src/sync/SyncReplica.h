@@ -96,9 +96,13 @@ public:
     /// Takes in a download. Throws when trading state cannot be saved, since trading must not resume without it.
     void apply(const Download& download, const Owners& owners);
 
-    /// What the trader should know about downloads that were refused or replaced local changes.
+    /// What the trader should know about downloads that were refused.
     QStringList notices() const;
-    void dismissBackupNotices() { m_backupNotices.clear(); }
+    /// Of trading state that a download replaced before it reached the account, the oldest first. They stay, whatever
+    /// else happens, until the trader has seen them.
+    const QStringList& setAsideNotices() const { return m_setAsideNotices; }
+    /// Only those that the trader saw, so that one which came since stays.
+    void dismissSetAsideNotices(const QStringList& seen);
     /// Of live positions that left the book with trading state set aside, which nothing manages now. They stay for as
     /// long as the program runs, whatever else happens.
     QStringList unmanagedNotices() const { return m_unmanagedNotices.values(); }
@@ -130,7 +134,7 @@ private:
     QHash<QString, Backup> m_backedUp;
     /// By name, why its latest download had no effect.
     QMap<QString, QString> m_problems;
-    QMap<QString, QString> m_backupNotices;
+    QStringList m_setAsideNotices;
     QMap<QString, QString> m_unmanagedNotices;
 };
 

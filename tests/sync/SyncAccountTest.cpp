@@ -186,19 +186,59 @@ TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAbove
     const QString backup = desk.folders(signInBackups).value(0);
     EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("live, never pushed"));
     EXPECT_TRUE(desk.folders(conflicts).isEmpty());
-    const QString unmanaged = qformat(
-        "No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.", backup);
-    EXPECT_EQ(errorOf(desk),
-              qformat("{}\npaper-positions.json had changes that never reached your account. They were kept in {}.",
-                      unmanaged, backup));
+    const QString notices =
+        qformat("No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.\n"
+                "paper-positions.json had changes that never reached your account. They were kept in {}.",
+                backup, backup);
+    EXPECT_EQ(errorOf(desk), notices);
 
-    // Neither a failure nor the next account operation hides it.
+    // Neither a failure nor the next account operation hides them.
     server.script({.reply = Reply{.status = 502}});
     clock.advance(5s);
-    EXPECT_EQ(errorOf(desk), unmanaged + u"\nSync server error: http_502"_s);
+    EXPECT_EQ(errorOf(desk), notices + u"\nSync server error: http_502"_s);
     EXPECT_TRUE(await(desk->sync.takeOver()));
     clock.advance(5s);
-    EXPECT_EQ(errorOf(desk), unmanaged);
+    EXPECT_EQ(errorOf(desk), notices);
+}
+
+TEST_F(SyncAccount, SetAsideTradesStayAnnouncedUntilTheTraderDismissesThem)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    // The laptop takes over while the desk still trades, and then trades itself.
+    QStringList notices;
+    for (const QString& late : {u"first late"_s, u"second late"_s}) {
+        ASSERT_TRUE(await(laptop->sync.takeOver()));
+        desk->trade(late);
+        clock.advance(20s);
+        laptop->trade(u"after "_s + late);
+        clock.advance(15s);
+        ASSERT_FALSE(desk->trades().contains(late));
+        notices.append(
+            qformat("paper-positions.json had changes that never reached your account. They were kept in {}.",
+                    desk.folders(conflicts).value(notices.size())));
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+
+        server.script({.reply = Reply{.status = 502}});
+        clock.advance(5s);
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n') + u"\nSync server error: http_502"_s);
+        ASSERT_TRUE(await(desk->sync.takeOver()));
+        clock.advance(25s);
+        ASSERT_TRUE(desk->gate.allowsTrading());
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+    }
+    ASSERT_EQ(desk.folders(conflicts).size(), 2);
+
+    await(desk->sync.signOut());
+    EXPECT_EQ(desk->sync.standingNotices(), notices);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+
+    desk->sync.dismissNotices({notices.first()});
+    EXPECT_EQ(errorOf(desk), notices.last());
+    desk->sync.dismissNotices(notices);
+    EXPECT_EQ(errorOf(desk), QString());
 }
 
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)
