@@ -15,6 +15,31 @@ namespace {
 
 /// A request that has not arrived after so many later ones never will.
 constexpr qsizetype maxUnconfirmedUploads = 8;
+/// Of so many accounts, the latest: the sandbox's stand-in server has a new address each time it starts.
+constexpr qsizetype maxLastSessions = 16;
+
+/// The latest first.
+QList<LastSession> readLastSessions(const Storage& storage)
+{
+    const auto file =
+        Json::tryDecode<LastSessions>(storage.read(SyncReplica::lastSessionFileName).value_or(QByteArray()));
+    if (!file)
+        return {};
+    return QList<LastSession>{{file->account, file->hashes, file->unconfirmed}}
+           + file->earlier.value_or(QList<LastSession>());
+}
+
+/// Without it a sign-in announces more than it must, and loses nothing.
+void writeLastSessions(Storage& storage, const LastSession& latest, QList<LastSession> others)
+{
+    others.removeIf([&latest](const LastSession& other) { return other.account == latest.account; });
+    others = others.mid(0, maxLastSessions - 1);
+    const LastSessions file{.account = latest.account,
+                            .hashes = latest.hashes,
+                            .unconfirmed = latest.unconfirmed,
+                            .earlier = others.isEmpty() ? std::nullopt : std::optional(others)};
+    std::ignore = storage.save(SyncReplica::lastSessionFileName, file);
+}
 
 std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QString& name,
                                                const std::optional<QByteArray>& bytes)
@@ -65,32 +90,50 @@ void SyncReplica::removeFile()
 
 void SyncReplica::keepLastSession(const QString& account)
 {
+    const QList<LastSession> sessions = readLastSessions(m_storage);
     LastSession kept = m_lastSession.account == account ? m_lastSession : LastSession{.account = account, .hashes = {}};
+    QMap<QString, QStringList> unconfirmed = kept.unconfirmed.value_or(QMap<QString, QStringList>());
     for (const QString& name : SyncFiles::state) {
         const KnownFile known = m_known.value(name);
         // What a refused download left here is the local copy, which the account never had.
-        if (known.refused.value_or(false))
+        if (known.refused.value_or(false)) {
             kept.hashes.remove(name);
-        else if (!known.hash.isEmpty())
+            unconfirmed.remove(name);
+            continue;
+        }
+        QStringList sent = known.unconfirmed.value_or(QStringList());
+        if (!known.hash.isEmpty())
             kept.hashes.insert(name, known.hash);
+        else
+            sent += unconfirmed.value(name);
+        sent.removeDuplicates();
+        if (sent.isEmpty())
+            unconfirmed.remove(name);
+        else
+            unconfirmed.insert(name, sent.mid(0, maxUnconfirmedUploads));
     }
+    kept.unconfirmed = unconfirmed.isEmpty() ? std::nullopt : std::optional(unconfirmed);
     m_lastSession = kept;
-    // Without it a sign-in announces more than it must, and loses nothing.
-    std::ignore = m_storage.save(lastSessionFileName, kept);
+    writeLastSessions(m_storage, kept, sessions);
 }
 
 void SyncReplica::recallLastSession(const QString& account)
 {
     if (m_lastSession.account == account)
         return;
-    const auto kept = Json::tryDecode<LastSession>(m_storage.read(lastSessionFileName).value_or(QByteArray()));
-    m_lastSession = kept && kept->account == account ? *kept : LastSession{.account = account, .hashes = {}};
+    m_lastSession = {.account = account, .hashes = {}};
+    for (const LastSession& kept : readLastSessions(m_storage)) {
+        if (kept.account == account) {
+            m_lastSession = kept;
+            break;
+        }
+    }
 }
 
 void SyncReplica::forgetLastSession(const QString& account)
 {
     m_lastSession = {.account = account, .hashes = {}};
-    std::ignore = m_storage.save(lastSessionFileName, m_lastSession);
+    writeLastSessions(m_storage, m_lastSession, readLastSessions(m_storage));
 }
 
 Outcome SyncReplica::backUpLocalFiles()
@@ -230,23 +273,36 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     return Outcome::success();
 }
 
-/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
+/// The hashes of contents that the account has, or may have since an upload of them went unanswered.
 /// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all.
 /// Contents that were set aside when a download was refused count as synced since, but never reached the account
 /// either.
+QStringList SyncReplica::syncedHashes(const QString& name) const
+{
+    const KnownFile known = m_known.value(name);
+    if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
+        return {};
+    QStringList hashes = known.unconfirmed.value_or(QStringList());
+    if (!known.hash.isEmpty())
+        return hashes << known.hash;
+    hashes += m_lastSession.unconfirmed.value_or(QMap<QString, QStringList>()).value(name);
+    if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
+        hashes.append(last);
+    return hashes;
+}
+
+/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
 std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
 {
     // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
     const QString& name = download.name;
     if (!SyncFiles::state.contains(name))
         return std::nullopt;
-    KnownFile known = m_known.value(name);
-    if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
-        known = {};
-    else if (known.hash.isEmpty())
-        known.hash = m_lastSession.hashes.value(name);
-    auto change = changeSince(known, name, contents(name));
-    if (!change || change->hash == download.hash)
+    const std::optional<QByteArray> bytes = contents(name);
+    if (!bytes)
+        return std::nullopt;
+    Change change{.name = name, .plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
+    if (change.hash == download.hash || syncedHashes(name).contains(change.hash))
         return std::nullopt;
     return change;
 }

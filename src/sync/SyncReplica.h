@@ -25,8 +25,21 @@ struct LastSession {
     /// that email is made again.
     QString account;
     QMap<QString, QString> hashes;
+    /// By name, the hashes of uploads that were never answered, which the account may have as well.
+    std::optional<QMap<QString, QStringList>> unconfirmed;
 };
-BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes))
+BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes, unconfirmed))
+
+/// The file that keeps them, one for each account. The latest session lies at the top, where an earlier version kept
+/// its only one, so that each version reads the other's file.
+struct LastSessions {
+    QString account;
+    QMap<QString, QString> hashes;
+    std::optional<QMap<QString, QStringList>> unconfirmed;
+    /// Of the other accounts, the latest first.
+    std::optional<QList<LastSession>> earlier;
+};
+BOOST_DESCRIBE_STRUCT(LastSessions, (), (account, hashes, unconfirmed, earlier))
 
 /// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
 /// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
@@ -112,6 +125,7 @@ private:
     QString hashOfContents(const QString& name) const;
     Outcome applyVault(const Download& download, const Owners& owners);
     Outcome applyFile(const Download& download, const Applier& applier);
+    QStringList syncedHashes(const QString& name) const;
     std::optional<Change> endangeredChange(const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
     void noteUnmanaged(const Change& change, const Download& download, const QString& folder);

@@ -112,6 +112,66 @@ TEST_F(SyncAccount, SigningInAgainSaysNothingOfABookThatIsOnlyOlderThanTheAccoun
     EXPECT_EQ(errorOf(desk), QString());
 }
 
+TEST_F(SyncAccount, AnotherAccountsSessionKeepsWhatThisDeviceSyncedWithTheFirst)
+{
+    const QString otherEmail = u"partner@example.com"_s;
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"first"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    await(desk->sync.signOut());
+
+    // As an earlier version kept it, for one account.
+    const QString kept = desk->storage.path(SyncReplica::lastSessionFileName);
+    const QJsonObject written = QJsonDocument::fromJson(PrivateFiles::read(kept).value()).object();
+    EXPECT_EQ(written.keys(), (QStringList{u"account"_s, u"hashes"_s}));
+    ASSERT_TRUE(desk->storage.write(
+        SyncReplica::lastSessionFileName,
+        QJsonDocument(QJsonObject{{u"hashes"_s, written[u"hashes"_s]}, {u"account"_s, written[u"account"_s]}})
+            .toJson()));
+    desk.restart();
+
+    // A short session of an account that has no trading state.
+    SyncDevice partner{clock, server, u"Partner"_s};
+    ASSERT_TRUE(await(partner->sync.createAccount(otherEmail, password)));
+    ASSERT_TRUE(await(desk->sync.signIn(otherEmail, password)));
+    clock.advance(5s);
+    EXPECT_EQ(desk->trades(), QStringList{u"first"_s});
+    await(desk->sync.signOut());
+    EXPECT_EQ(modeOf(kept), 0600U);
+    desk.restart();
+
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"second"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+}
+
+TEST_F(SyncAccount, AnUploadWhoseReplyWasLostMayHaveReachedTheAccount)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    desk->trade(u"first"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+    desk.restart();
+
+    clock.advance(5s);
+    ASSERT_EQ(laptop->trades(), QStringList{u"first"_s});
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"second"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("first"));
+}
+
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
     const QString otherEmail = u"partner@example.com"_s;
