@@ -273,8 +273,11 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     return Outcome::success();
 }
 
-/// The hashes of contents that the account has, or may have since an upload of them went unanswered.
-/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all.
+/// The hashes of contents that the account has, or may have.
+/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all; an
+/// upload of that session that went unanswered may have reached the account too, and the sign-in's backup has a copy
+/// should it not have. Within a session such an upload is known for ours when it comes back, and until then the
+/// contents are set aside as any other.
 /// Contents that were set aside when a download was refused count as synced since, but never reached the account
 /// either.
 QStringList SyncReplica::syncedHashes(const QString& name) const
@@ -282,10 +285,9 @@ QStringList SyncReplica::syncedHashes(const QString& name) const
     const KnownFile known = m_known.value(name);
     if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
         return {};
-    QStringList hashes = known.unconfirmed.value_or(QStringList());
     if (!known.hash.isEmpty())
-        return hashes << known.hash;
-    hashes += m_lastSession.unconfirmed.value_or(QMap<QString, QStringList>()).value(name);
+        return {known.hash};
+    QStringList hashes = m_lastSession.unconfirmed.value_or(QMap<QString, QStringList>()).value(name);
     if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
         hashes.append(last);
     return hashes;
