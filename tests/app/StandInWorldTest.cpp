@@ -128,7 +128,13 @@ TEST_F(StandInWorldTest, ASandboxStartedAgainOnItsHomeGoesOnWhereItStopped)
         };
         expectTimeRunsOn();
         AlertFeed alerts(world);
+        alerts.goOnAfter(stores.monitor.detected());
+        const qsizetype listed = stores.monitor.detected().size();
         spawn(alerts.run());
+        // The first launch alerted six of the alerter's ten tickers, and the next goes on with the other four.
+        clock.advance(3s);
+        if (run == 2)
+            EXPECT_EQ(stores.monitor.detected().size(), listed + 3);
         clock.advance(3min);
         EXPECT_GE(stores.monitor.messagesParsed(), 3);
         EXPECT_FALSE(stores.positions.autoLog().isEmpty());
