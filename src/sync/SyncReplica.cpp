@@ -41,6 +41,15 @@ void writeLastSessions(Storage& storage, const LastSession& latest, QList<LastSe
     std::ignore = storage.save(SyncReplica::lastSessionFileName, file);
 }
 
+/// Each upload is stored as the version after the one that it was sent on, and only when sent on the version that the
+/// server holds. So a download of that next version is either the upload or another in its place, and one of an earlier
+/// version tells that it never arrived: only a later version leaves open that the account has it.
+bool mayHaveArrived(const UnconfirmedUpload& upload, const SyncReplica::Download& download)
+{
+    const qint64 storedAs = upload.baseVersion + 1;
+    return download.version > storedAs || (download.version == storedAs && download.sentHash == upload.hash);
+}
+
 std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QString& name,
                                                const std::optional<QByteArray>& bytes)
 {
@@ -92,7 +101,7 @@ void SyncReplica::keepLastSession(const QString& account)
 {
     const QList<LastSession> sessions = readLastSessions(m_storage);
     LastSession kept = m_lastSession.account == account ? m_lastSession : LastSession{.account = account, .hashes = {}};
-    QMap<QString, QStringList> unconfirmed = kept.unconfirmed.value_or(QMap<QString, QStringList>());
+    auto unconfirmed = kept.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>());
     for (const QString& name : SyncFiles::state) {
         const KnownFile known = m_known.value(name);
         // What a refused download left here is the local copy, which the account never had.
@@ -101,16 +110,26 @@ void SyncReplica::keepLastSession(const QString& account)
             unconfirmed.remove(name);
             continue;
         }
-        QStringList sent = known.unconfirmed.value_or(QStringList());
+        QList<UnconfirmedUpload> sent;
+        const QMap<QString, qint64> sentOn = known.sentOn.value_or(QMap<QString, qint64>());
+        for (const QString& hash : known.unconfirmed.value_or(QStringList())) {
+            // An earlier version kept no version for it, so the account is not counted on to have it.
+            if (sentOn.contains(hash))
+                sent.append({.hash = hash, .baseVersion = sentOn.value(hash)});
+        }
         if (!known.hash.isEmpty())
             kept.hashes.insert(name, known.hash);
         else
             sent += unconfirmed.value(name);
-        sent.removeDuplicates();
-        if (sent.isEmpty())
+        QList<UnconfirmedUpload> distinct;
+        for (const UnconfirmedUpload& upload : sent) {
+            if (!distinct.contains(upload))
+                distinct.append(upload);
+        }
+        if (distinct.isEmpty())
             unconfirmed.remove(name);
         else
-            unconfirmed.insert(name, sent.mid(0, maxUnconfirmedUploads));
+            unconfirmed.insert(name, distinct.mid(0, maxUnconfirmedUploads));
     }
     kept.unconfirmed = unconfirmed.isEmpty() ? std::nullopt : std::optional(unconfirmed);
     m_lastSession = kept;
@@ -171,10 +190,20 @@ Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names
         });
 }
 
-void SyncReplica::noteSending(const QString& name, const QString& hash)
+void SyncReplica::noteSending(const QString& name, const QString& hash, qint64 baseVersion)
 {
-    auto& unconfirmed = m_known[name].unconfirmed;
+    KnownFile& known = m_known[name];
+    auto& unconfirmed = known.unconfirmed;
     unconfirmed = (QStringList{hash} + unconfirmed.value_or(QStringList())).mid(0, maxUnconfirmedUploads);
+    const QMap<QString, qint64> earlier = known.sentOn.value_or(QMap<QString, qint64>());
+    QMap<QString, qint64> sentOn;
+    for (const QString& sent : *unconfirmed) {
+        if (earlier.contains(sent))
+            sentOn.insert(sent, earlier.value(sent));
+    }
+    // Of the same contents sent on two versions, the later: it leaves open fewer downloads as ours.
+    sentOn.insert(hash, std::max(baseVersion, earlier.value(hash, baseVersion)));
+    known.sentOn = sentOn;
     saveKnown();
 }
 
@@ -183,8 +212,12 @@ void SyncReplica::noteAnswer(const QString& name, const QString& hash, std::opti
     if (version)
         return record(name, {.version = *version, .hash = hash});
     // Only one: an earlier upload of the same contents may be the very reason for the refusal.
-    if (auto& unconfirmed = m_known[name].unconfirmed)
+    KnownFile& known = m_known[name];
+    if (auto& unconfirmed = known.unconfirmed) {
         unconfirmed->removeOne(hash);
+        if (known.sentOn && !unconfirmed->contains(hash))
+            known.sentOn->remove(hash);
+    }
     saveKnown();
 }
 
@@ -275,19 +308,25 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 
 /// The hashes of contents that the account has, or may have.
 /// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all; an
-/// upload of that session that went unanswered may have reached the account too, and the sign-in's backup has a copy
-/// should it not have. Within a session such an upload is known for ours when it comes back, and until then the
-/// contents are set aside as any other.
+/// upload of that session that went unanswered may have reached the account too, unless the download's version tells
+/// that it did not, and the sign-in's backup has a copy should it not have. Within a session such an upload is known
+/// for ours when it comes back, and until then the contents are set aside as any other.
 /// Contents that were set aside when a download was refused count as synced since, but never reached the account
 /// either.
-QStringList SyncReplica::syncedHashes(const QString& name) const
+QStringList SyncReplica::syncedHashes(const Download& download) const
 {
+    const QString& name = download.name;
     const KnownFile known = m_known.value(name);
     if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
         return {};
     if (!known.hash.isEmpty())
         return {known.hash};
-    QStringList hashes = m_lastSession.unconfirmed.value_or(QMap<QString, QStringList>()).value(name);
+    QStringList hashes;
+    for (const UnconfirmedUpload& upload :
+         m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(name)) {
+        if (mayHaveArrived(upload, download))
+            hashes.append(upload.hash);
+    }
     if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
         hashes.append(last);
     return hashes;
@@ -304,7 +343,7 @@ std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download&
     if (!bytes)
         return std::nullopt;
     Change change{.name = name, .plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
-    if (change.hash == download.hash || syncedHashes(name).contains(change.hash))
+    if (change.hash == download.hash || syncedHashes(download).contains(change.hash))
         return std::nullopt;
     return change;
 }

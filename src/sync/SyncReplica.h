@@ -12,10 +12,22 @@ struct KnownFile {
     QString hash;
     /// The hashes of uploads that were never answered, any of which the server may hold.
     std::optional<QStringList> unconfirmed;
+    /// By hash of those uploads, the version that it was sent on.
+    std::optional<QMap<QString, qint64>> sentOn;
     /// `version` could not be read here, and `hash` is that of the local copy.
     std::optional<bool> refused;
 };
-BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, refused))
+BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, sentOn, refused))
+
+/// An upload that was never answered, which the account may have.
+struct UnconfirmedUpload {
+    QString hash;
+    /// The version that it was sent on. Had it arrived, the server would hold it as the version after this one.
+    qint64 baseVersion = 0;
+
+    bool operator==(const UnconfirmedUpload&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UnconfirmedUpload, (), (hash, baseVersion))
 
 /// Kept across a sign-out: by name, the hash of the trading state that this device last agreed with the account on.
 /// No contents, no secret: just enough to tell a book that is only older than the account's from one that holds
@@ -25,8 +37,8 @@ struct LastSession {
     /// that email is made again.
     QString account;
     QMap<QString, QString> hashes;
-    /// By name, the hashes of uploads that were never answered, which the account may have as well.
-    std::optional<QMap<QString, QStringList>> unconfirmed;
+    /// By name, the uploads that were never answered, which the account may have as well.
+    std::optional<QMap<QString, QList<UnconfirmedUpload>>> unconfirmed;
 };
 BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes, unconfirmed))
 
@@ -35,7 +47,7 @@ BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes, unconfirmed))
 struct LastSessions {
     QString account;
     QMap<QString, QString> hashes;
-    std::optional<QMap<QString, QStringList>> unconfirmed;
+    std::optional<QMap<QString, QList<UnconfirmedUpload>>> unconfirmed;
     /// Of the other accounts, the latest first.
     std::optional<QList<LastSession>> earlier;
 };
@@ -101,8 +113,8 @@ public:
 
     /// The local contents of those names that are neither missing nor synced. A worker reads and hashes them.
     Task<QList<Change>> changesOf(const QStringList& names) const;
-    /// Call before an upload: should its reply be lost, the download of it is then known for our own.
-    void noteSending(const QString& name, const QString& hash);
+    /// Call before an upload on `baseVersion`: should its reply be lost, the download of it is then known for our own.
+    void noteSending(const QString& name, const QString& hash, qint64 baseVersion);
     /// The server's answer to it: the new version, or nothing when it was declined.
     void noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version);
 
@@ -125,7 +137,7 @@ private:
     QString hashOfContents(const QString& name) const;
     Outcome applyVault(const Download& download, const Owners& owners);
     Outcome applyFile(const Download& download, const Applier& applier);
-    QStringList syncedHashes(const QString& name) const;
+    QStringList syncedHashes(const Download& download) const;
     std::optional<Change> endangeredChange(const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
     void noteUnmanaged(const Change& change, const Download& download, const QString& folder);

@@ -172,6 +172,60 @@ TEST_F(SyncAccount, AnUploadWhoseReplyWasLostMayHaveReachedTheAccount)
     EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("first"));
 }
 
+/// An upload that never reached the server, which this device cannot tell from one whose reply was lost, and what
+/// the account got from other devices since.
+struct LostUpload {
+    std::string name;
+    /// The book had reached the account before, so that the lost upload was not its first.
+    bool syncedBefore;
+    bool laptopTrades;
+
+    friend void PrintTo(const LostUpload& upload, std::ostream* out) { *out << upload.name; }
+};
+
+struct SyncAccountAfterALostUpload : SyncAccount, testing::WithParamInterface<LostUpload> {
+};
+
+TEST_P(SyncAccountAfterALostUpload, SigningInAgainAnnouncesTheTradeThatItSetsAside)
+{
+    const auto& [name, syncedBefore, laptopTrades] = GetParam();
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    QStringList account;
+    if (syncedBefore) {
+        desk->trade(u"synced"_s);
+        account.append(u"synced"_s);
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    desk->trade(u"lost"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+    desk.restart();
+
+    clock.advance(5s);
+    ASSERT_EQ(laptop->trades(), account);
+    if (laptopTrades) {
+        ASSERT_TRUE(await(laptop->sync.takeOver()));
+        clock.advance(20s);
+        laptop->trade(u"laptop's"_s);
+        account.append(u"laptop's"_s);
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), account);
+    EXPECT_EQ(errorOf(desk),
+              qformat("paper-positions.json had changes that never reached your account. They were kept in {}.",
+                      desk.folders(signInBackups).value(0)));
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("lost"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SyncAccountAfterALostUpload,
+                         testing::Values(LostUpload{"AndNothingSince", true, false},
+                                         LostUpload{"AndOneUploadOfAnotherDevice", true, true},
+                                         LostUpload{"AsTheFirstUploadOfTheBook", false, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
     const QString otherEmail = u"partner@example.com"_s;
