@@ -12,6 +12,20 @@ constexpr qsizetype mostHeldByAlerter = 5;
 
 } // namespace
 
+void AlertFeed::goOnAfter(const QList<DetectedSignal>& listed)
+{
+    for (const DetectedSignal& alert : listed) {
+        if (alert.channelId != StandInWorld::alertChannel)
+            continue;
+        for (qsizetype index = 0; index < qsizetype(alertedTickers.size()); ++index) {
+            if (alert.ticker == QStringView(alertedTickers[index])) {
+                m_entries = index + 1;
+                return;
+            }
+        }
+    }
+}
+
 Task<> AlertFeed::run()
 {
     for (const Duration pause : {800ms, 400ms, 400ms}) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/StandInWorld.h"
+#include "discord/DetectedSignal.h"
 
 namespace corvantine {
 
@@ -11,6 +12,10 @@ public:
     explicit AlertFeed(StandInWorld& world)
         : m_world(world)
     {}
+
+    /// Goes on with the rotation after the newest of these alerts, the newest first, that came from it, so that a
+    /// home used before gets new ones rather than repeats of those it lists.
+    void goOnAfter(const QList<DetectedSignal>& listed);
 
     /// Posts for as long as this object lives.
     Task<> run();

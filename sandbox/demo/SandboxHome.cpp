@@ -4,12 +4,16 @@
 #include "core/HttpClient.h"
 #include "core/Keychain.h"
 #include "demo/Seeding.h"
+#include "discord/ContractDedupe.h"
+#include "discord/DiscordMonitor.h"
+#include "discord/SummaryReporter.h"
 #include "market/MarketStatus.h"
-
-#include <QDirIterator>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "scanner/GenerateSignalStore.h"
+#include "scanner/SignalScannerEngine.h"
+#include "trading/LiveOrderExecutor.h"
+#include "trading/PaperJournal.h"
+#include "trading/PaperPositions.h"
+#include "trading/PositionLedger.h"
 
 namespace corvantine::SandboxHome {
 namespace {
@@ -19,34 +23,62 @@ constexpr qsizetype seededOpenPositions = 4;
 constexpr qint64 resumeGapSeconds = 60;
 const QTime midMorning(10, 30);
 
-void takeNewest(const QJsonValue& value, std::optional<QDateTime>& newest)
+/// Of a file of records as its store reads it: a file that it cannot read holds no record that the desk would show.
+template <typename T>
+std::optional<T> records(const Storage& storage, const QString& name)
 {
-    if (value.isString()) {
-        const auto instant = Dates::parseIso(value.toString(), Dates::Fraction::allowed);
-        if (instant && (!newest || *instant > *newest))
-            newest = instant;
-    } else if (value.isArray()) {
-        for (const QJsonValue each : value.toArray())
-            takeNewest(each, newest);
-    } else if (value.isObject()) {
-        for (const QJsonValue each : value.toObject())
-            takeNewest(each, newest);
-    }
+    return Json::tryDecode<T>(storage.read(name).value_or(QByteArray()));
 }
 
 } // namespace
 
 std::optional<QDateTime> newestRecord(const QString& homeFolder)
 {
+    // Only the times at which the records say that something happened: a note or an alert may quote any date at all.
     std::optional<QDateTime> newest;
-    QDirIterator files(Storage(homeFolder).supportFolder(), {u"*.json"_s}, QDir::Files);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        // A file that cannot be read holds no record that the desk would show.
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-        takeNewest(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()), newest);
+    const auto take = [&newest](const QDateTime& instant) {
+        if (instant.isValid() && (!newest || instant > *newest))
+            newest = instant;
+    };
+    const Storage storage(homeFolder);
+    const auto book = PositionLedger::decode(storage.read(PaperPositions::fileName).value_or(QByteArray()));
+    for (const PaperPosition& position : book.value_or(QList<PaperPosition>())) {
+        take(position.createdAt);
+        take(position.exitedAt.value_or(QDateTime()));
+        for (const PositionAdd& add : position.adds.value_or(QList<PositionAdd>()))
+            take(add.timestamp);
+    }
+    for (const AutoTradeLogEntry& entry :
+         records<QList<AutoTradeLogEntry>>(storage, PaperPositions::logFileName).value_or(QList<AutoTradeLogEntry>()))
+        take(entry.timestamp);
+    const auto journal = PaperJournal::decode(storage.read(PaperJournal::fileName).value_or(QByteArray()));
+    for (const PaperJournalEntry& entry : journal.value_or(QList<PaperJournalEntry>()))
+        take(entry.createdAt);
+    for (const DetectedSignal& alert :
+         records<QList<DetectedSignal>>(storage, DiscordMonitor::detectedFileName).value_or(QList<DetectedSignal>()))
+        take(alert.timestamp);
+    for (const GeneratedSignal& signal :
+         records<QList<GeneratedSignal>>(storage, GenerateSignalStore::fileName).value_or(QList<GeneratedSignal>()))
+        take(signal.createdAt);
+    for (const GenerateAuditEntry& entry :
+         records<QList<GenerateAuditEntry>>(storage, GenerateSignalStore::auditFileName)
+             .value_or(QList<GenerateAuditEntry>()))
+        take(entry.timestamp);
+    for (const LiveOrderExecutor::LogEntry& entry :
+         records<QList<LiveOrderExecutor::LogEntry>>(storage, LiveOrderExecutor::logFileName)
+             .value_or(QList<LiveOrderExecutor::LogEntry>()))
+        take(entry.at);
+    using ClaimTimes = QMap<QString, QDateTime>;
+    for (const QDateTime& claimed : records<ClaimTimes>(storage, ContractDedupe::fileName).value_or(ClaimTimes()))
+        take(claimed);
+    if (const auto summary = records<SummaryReporter::Values>(storage, SummaryReporter::fileName)) {
+        take(summary->lastSentAt.value_or(QDateTime()));
+        take(summary->lastScheduledAt.value_or(QDateTime()));
+    }
+    if (const auto scan = records<ScanResult>(storage, SignalScannerEngine::fileName)) {
+        take(scan->timestamp);
+        if (scan->bestSignal)
+            take(scan->bestSignal->timestamp);
     }
     return newest;
 }

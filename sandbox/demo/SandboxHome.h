@@ -6,7 +6,9 @@
 /// What the sandbox does to its home each time it starts, before the desk is made on it.
 namespace corvantine::SandboxHome {
 
-/// The newest instant among the desk's records in the home: every date that its files hold. None for a new home.
+/// The newest instant among the desk's records in the home: when its positions were opened, added to and closed, when
+/// its log entries, alerts, journal ideas, generated signals and scan were made, and when it last set out to buy a
+/// contract or sent a recap. None for a new home.
 std::optional<QDateTime> newestRecord(const QString& homeFolder);
 
 /// Where the sandbox's clock starts: at `--now` when it is given, and otherwise at `duringMarketHours(systemNow)`,

@@ -27,6 +27,7 @@ Sandbox::Sandbox(SandboxOptions options)
 {
     for (const PaperPosition& position : m_app.stores().positions.positions())
         m_wasOpenAtStart.insert(position.id, position.isOpen());
+    m_alerts.goOnAfter(m_app.stores().monitor.detected());
     m_window.setWindowTitle(m_window.windowTitle() + u" — sandbox, simulated market"_s);
     Startup::show(m_window, [this] {
         if (m_options.lifetime)

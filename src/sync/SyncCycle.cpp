@@ -124,7 +124,7 @@ Task<> SyncManager::push(Manifest manifest, CancelToken pass)
         const qint64 base = SyncFiles::state.contains(name) ? manifest.versionOf(name) : m_replica.knownVersion(name);
         const QByteArray body = co_await sealOnWorker(change, base, m_session->fileKey());
         ensureCurrent(pass);
-        m_replica.noteSending(name, change.hash);
+        m_replica.noteSending(name, change.hash, base);
         const auto version = co_await m_api.upload(m_session->token, name, body);
         ensureCurrent(pass);
         m_replica.noteAnswer(name, change.hash, version);

@@ -37,13 +37,24 @@ std::optional<QString> SyncManager::email() const
 
 std::optional<QString> SyncManager::lastError() const
 {
-    // Whatever else is said, and first.
-    QStringList shown = m_replica.unmanagedNotices();
+    QStringList shown = standingNotices();
     if (m_failure)
         shown.append(*m_failure);
     else
         shown += m_replica.notices();
     return shown.isEmpty() ? std::nullopt : std::optional(shown.join(u'\n'));
+}
+
+QStringList SyncManager::standingNotices() const
+{
+    // Whatever else is said, and first.
+    return m_replica.unmanagedNotices() + m_replica.setAsideNotices();
+}
+
+void SyncManager::dismissNotices(const QStringList& seen)
+{
+    m_replica.dismissSetAsideNotices(seen);
+    Q_EMIT changed();
 }
 
 void SyncManager::start()
@@ -93,7 +104,6 @@ Task<Outcome> SyncManager::report(std::function<Task<>()> operation)
         co_return Outcome::failure(u"Another account operation is still running."_s);
     m_isWorking = true;
     m_failure.reset();
-    m_replica.dismissBackupNotices();
     Q_EMIT changed();
 
     Outcome outcome = Outcome::success();

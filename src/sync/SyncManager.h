@@ -53,8 +53,16 @@ public:
     /// Present exactly while signed in.
     std::optional<QString> email() const;
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
-    /// The latest failure; without one, the standing notices about files that were refused or backed up.
+    /// The standing notices, then the latest failure or, without one, the notices about files that were refused.
     std::optional<QString> lastError() const;
+    /// What stays on screen whatever passes, take-overs or sign-ins come after: trading state that a download
+    /// replaced before it reached the account, until the trader dismisses it, and live positions that nothing
+    /// manages now, for as long as the program runs.
+    QStringList standingNotices() const;
+    /// Those of the standing notices that the trader may dismiss.
+    const QStringList& setAsideNotices() const { return m_replica.setAsideNotices(); }
+    /// Dismisses those that the trader saw: one that came since stays.
+    void dismissNotices(const QStringList& seen);
     /// True while createAccount(), signIn() or takeOver() runs.
     bool isWorking() const { return m_isWorking; }
     /// Why sync can send nothing at all, if so.

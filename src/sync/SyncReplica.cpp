@@ -15,6 +15,40 @@ namespace {
 
 /// A request that has not arrived after so many later ones never will.
 constexpr qsizetype maxUnconfirmedUploads = 8;
+/// Of so many accounts, the latest: the sandbox's stand-in server has a new address each time it starts.
+constexpr qsizetype maxLastSessions = 16;
+
+/// The latest first.
+QList<LastSession> readLastSessions(const Storage& storage)
+{
+    const auto file =
+        Json::tryDecode<LastSessions>(storage.read(SyncReplica::lastSessionFileName).value_or(QByteArray()));
+    if (!file)
+        return {};
+    return QList<LastSession>{{file->account, file->hashes, file->unconfirmed}}
+           + file->earlier.value_or(QList<LastSession>());
+}
+
+/// Without it a sign-in announces more than it must, and loses nothing.
+void writeLastSessions(Storage& storage, const LastSession& latest, QList<LastSession> others)
+{
+    others.removeIf([&latest](const LastSession& other) { return other.account == latest.account; });
+    others = others.mid(0, maxLastSessions - 1);
+    const LastSessions file{.account = latest.account,
+                            .hashes = latest.hashes,
+                            .unconfirmed = latest.unconfirmed,
+                            .earlier = others.isEmpty() ? std::nullopt : std::optional(others)};
+    std::ignore = storage.save(SyncReplica::lastSessionFileName, file);
+}
+
+/// Each upload is stored as the version after the one that it was sent on, and only when sent on the version that the
+/// server holds. So a download of that next version is either the upload or another in its place, and one of an earlier
+/// version tells that it never arrived: only a later version leaves open that the account has it.
+bool mayHaveArrived(const UnconfirmedUpload& upload, const SyncReplica::Download& download)
+{
+    const qint64 storedAs = upload.baseVersion + 1;
+    return download.version > storedAs || (download.version == storedAs && download.sentHash == upload.hash);
+}
 
 std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QString& name,
                                                const std::optional<QByteArray>& bytes)
@@ -51,7 +85,6 @@ void SyncReplica::reset()
 {
     m_known.clear();
     m_problems.clear();
-    m_backupNotices.clear();
 }
 
 Outcome SyncReplica::clearFile()
@@ -66,32 +99,60 @@ void SyncReplica::removeFile()
 
 void SyncReplica::keepLastSession(const QString& account)
 {
+    const QList<LastSession> sessions = readLastSessions(m_storage);
     LastSession kept = m_lastSession.account == account ? m_lastSession : LastSession{.account = account, .hashes = {}};
+    auto unconfirmed = kept.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>());
     for (const QString& name : SyncFiles::state) {
         const KnownFile known = m_known.value(name);
         // What a refused download left here is the local copy, which the account never had.
-        if (known.refused.value_or(false))
+        if (known.refused.value_or(false)) {
             kept.hashes.remove(name);
-        else if (!known.hash.isEmpty())
+            unconfirmed.remove(name);
+            continue;
+        }
+        QList<UnconfirmedUpload> sent;
+        const QMap<QString, qint64> sentOn = known.sentOn.value_or(QMap<QString, qint64>());
+        for (const QString& hash : known.unconfirmed.value_or(QStringList())) {
+            // An earlier version kept no version for it, so the account is not counted on to have it.
+            if (sentOn.contains(hash))
+                sent.append({.hash = hash, .baseVersion = sentOn.value(hash)});
+        }
+        if (!known.hash.isEmpty())
             kept.hashes.insert(name, known.hash);
+        else
+            sent += unconfirmed.value(name);
+        QList<UnconfirmedUpload> distinct;
+        for (const UnconfirmedUpload& upload : sent) {
+            if (!distinct.contains(upload))
+                distinct.append(upload);
+        }
+        if (distinct.isEmpty())
+            unconfirmed.remove(name);
+        else
+            unconfirmed.insert(name, distinct.mid(0, maxUnconfirmedUploads));
     }
+    kept.unconfirmed = unconfirmed.isEmpty() ? std::nullopt : std::optional(unconfirmed);
     m_lastSession = kept;
-    // Without it a sign-in announces more than it must, and loses nothing.
-    std::ignore = m_storage.save(lastSessionFileName, kept);
+    writeLastSessions(m_storage, kept, sessions);
 }
 
 void SyncReplica::recallLastSession(const QString& account)
 {
     if (m_lastSession.account == account)
         return;
-    const auto kept = Json::tryDecode<LastSession>(m_storage.read(lastSessionFileName).value_or(QByteArray()));
-    m_lastSession = kept && kept->account == account ? *kept : LastSession{.account = account, .hashes = {}};
+    m_lastSession = {.account = account, .hashes = {}};
+    for (const LastSession& kept : readLastSessions(m_storage)) {
+        if (kept.account == account) {
+            m_lastSession = kept;
+            break;
+        }
+    }
 }
 
 void SyncReplica::forgetLastSession(const QString& account)
 {
     m_lastSession = {.account = account, .hashes = {}};
-    std::ignore = m_storage.save(lastSessionFileName, m_lastSession);
+    writeLastSessions(m_storage, m_lastSession, readLastSessions(m_storage));
 }
 
 Outcome SyncReplica::backUpLocalFiles()
@@ -129,10 +190,20 @@ Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names
         });
 }
 
-void SyncReplica::noteSending(const QString& name, const QString& hash)
+void SyncReplica::noteSending(const QString& name, const QString& hash, qint64 baseVersion)
 {
-    auto& unconfirmed = m_known[name].unconfirmed;
+    KnownFile& known = m_known[name];
+    auto& unconfirmed = known.unconfirmed;
     unconfirmed = (QStringList{hash} + unconfirmed.value_or(QStringList())).mid(0, maxUnconfirmedUploads);
+    const QMap<QString, qint64> earlier = known.sentOn.value_or(QMap<QString, qint64>());
+    QMap<QString, qint64> sentOn;
+    for (const QString& sent : *unconfirmed) {
+        if (earlier.contains(sent))
+            sentOn.insert(sent, earlier.value(sent));
+    }
+    // Of the same contents sent on two versions, the later: it leaves open fewer downloads as ours.
+    sentOn.insert(hash, std::max(baseVersion, earlier.value(hash, baseVersion)));
+    known.sentOn = sentOn;
     saveKnown();
 }
 
@@ -141,8 +212,12 @@ void SyncReplica::noteAnswer(const QString& name, const QString& hash, std::opti
     if (version)
         return record(name, {.version = *version, .hash = hash});
     // Only one: an earlier upload of the same contents may be the very reason for the refusal.
-    if (auto& unconfirmed = m_known[name].unconfirmed)
+    KnownFile& known = m_known[name];
+    if (auto& unconfirmed = known.unconfirmed) {
         unconfirmed->removeOne(hash);
+        if (known.sentOn && !unconfirmed->contains(hash))
+            known.sentOn->remove(hash);
+    }
     saveKnown();
 }
 
@@ -169,7 +244,12 @@ QStringList SyncReplica::notices() const
         if (known.refused.value_or(false))
             notices.append(name + u" from the other device could not be read. Kept the local copy."_s);
     }
-    return notices + m_backupNotices.values();
+    return notices;
+}
+
+void SyncReplica::dismissSetAsideNotices(const QStringList& seen)
+{
+    m_setAsideNotices.removeIf([&seen](const QString& notice) { return seen.contains(notice); });
 }
 
 std::optional<QByteArray> SyncReplica::contents(const QString& name) const
@@ -213,8 +293,11 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     }
 
     if (change) {
-        m_backupNotices.insert(
-            name, qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn));
+        // Beside any earlier one, which the trader may not have seen yet.
+        const QString notice =
+            qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn);
+        if (!m_setAsideNotices.contains(notice))
+            m_setAsideNotices.append(notice);
         noteUnmanaged(*change, download, keptIn);
     }
     if (Outcome written = m_storage.write(name, bytes); !written)
@@ -223,23 +306,44 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     return Outcome::success();
 }
 
-/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
-/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all.
+/// The hashes of contents that the account has, or may have.
+/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all; an
+/// upload of that session that went unanswered may have reached the account too, unless the download's version tells
+/// that it did not, and the sign-in's backup has a copy should it not have. Within a session such an upload is known
+/// for ours when it comes back, and until then the contents are set aside as any other.
 /// Contents that were set aside when a download was refused count as synced since, but never reached the account
 /// either.
+QStringList SyncReplica::syncedHashes(const Download& download) const
+{
+    const QString& name = download.name;
+    const KnownFile known = m_known.value(name);
+    if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
+        return {};
+    if (!known.hash.isEmpty())
+        return {known.hash};
+    QStringList hashes;
+    for (const UnconfirmedUpload& upload :
+         m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(name)) {
+        if (mayHaveArrived(upload, download))
+            hashes.append(upload.hash);
+    }
+    if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
+        hashes.append(last);
+    return hashes;
+}
+
+/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
 std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
 {
     // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
     const QString& name = download.name;
     if (!SyncFiles::state.contains(name))
         return std::nullopt;
-    KnownFile known = m_known.value(name);
-    if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
-        known = {};
-    else if (known.hash.isEmpty())
-        known.hash = m_lastSession.hashes.value(name);
-    auto change = changeSince(known, name, contents(name));
-    if (!change || change->hash == download.hash)
+    const std::optional<QByteArray> bytes = contents(name);
+    if (!bytes)
+        return std::nullopt;
+    Change change{.name = name, .plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
+    if (change.hash == download.hash || syncedHashes(download).contains(change.hash))
         return std::nullopt;
     return change;
 }

@@ -12,10 +12,22 @@ struct KnownFile {
     QString hash;
     /// The hashes of uploads that were never answered, any of which the server may hold.
     std::optional<QStringList> unconfirmed;
+    /// By hash of those uploads, the version that it was sent on.
+    std::optional<QMap<QString, qint64>> sentOn;
     /// `version` could not be read here, and `hash` is that of the local copy.
     std::optional<bool> refused;
 };
-BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, refused))
+BOOST_DESCRIBE_STRUCT(KnownFile, (), (version, hash, unconfirmed, sentOn, refused))
+
+/// An upload that was never answered, which the account may have.
+struct UnconfirmedUpload {
+    QString hash;
+    /// The version that it was sent on. Had it arrived, the server would hold it as the version after this one.
+    qint64 baseVersion = 0;
+
+    bool operator==(const UnconfirmedUpload&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UnconfirmedUpload, (), (hash, baseVersion))
 
 /// Kept across a sign-out: by name, the hash of the trading state that this device last agreed with the account on.
 /// No contents, no secret: just enough to tell a book that is only older than the account's from one that holds
@@ -25,8 +37,21 @@ struct LastSession {
     /// that email is made again.
     QString account;
     QMap<QString, QString> hashes;
+    /// By name, the uploads that were never answered, which the account may have as well.
+    std::optional<QMap<QString, QList<UnconfirmedUpload>>> unconfirmed;
 };
-BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes))
+BOOST_DESCRIBE_STRUCT(LastSession, (), (account, hashes, unconfirmed))
+
+/// The file that keeps them, one for each account. The latest session lies at the top, where an earlier version kept
+/// its only one, so that each version reads the other's file.
+struct LastSessions {
+    QString account;
+    QMap<QString, QString> hashes;
+    std::optional<QMap<QString, QList<UnconfirmedUpload>>> unconfirmed;
+    /// Of the other accounts, the latest first.
+    std::optional<QList<LastSession>> earlier;
+};
+BOOST_DESCRIBE_STRUCT(LastSessions, (), (account, hashes, unconfirmed, earlier))
 
 /// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
 /// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
@@ -88,17 +113,21 @@ public:
 
     /// The local contents of those names that are neither missing nor synced. A worker reads and hashes them.
     Task<QList<Change>> changesOf(const QStringList& names) const;
-    /// Call before an upload: should its reply be lost, the download of it is then known for our own.
-    void noteSending(const QString& name, const QString& hash);
+    /// Call before an upload on `baseVersion`: should its reply be lost, the download of it is then known for our own.
+    void noteSending(const QString& name, const QString& hash, qint64 baseVersion);
     /// The server's answer to it: the new version, or nothing when it was declined.
     void noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version);
 
     /// Takes in a download. Throws when trading state cannot be saved, since trading must not resume without it.
     void apply(const Download& download, const Owners& owners);
 
-    /// What the trader should know about downloads that were refused or replaced local changes.
+    /// What the trader should know about downloads that were refused.
     QStringList notices() const;
-    void dismissBackupNotices() { m_backupNotices.clear(); }
+    /// Of trading state that a download replaced before it reached the account, the oldest first. They stay, whatever
+    /// else happens, until the trader has seen them.
+    const QStringList& setAsideNotices() const { return m_setAsideNotices; }
+    /// Only those that the trader saw, so that one which came since stays.
+    void dismissSetAsideNotices(const QStringList& seen);
     /// Of live positions that left the book with trading state set aside, which nothing manages now. They stay for as
     /// long as the program runs, whatever else happens.
     QStringList unmanagedNotices() const { return m_unmanagedNotices.values(); }
@@ -108,6 +137,7 @@ private:
     QString hashOfContents(const QString& name) const;
     Outcome applyVault(const Download& download, const Owners& owners);
     Outcome applyFile(const Download& download, const Applier& applier);
+    QStringList syncedHashes(const Download& download) const;
     std::optional<Change> endangeredChange(const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
     void noteUnmanaged(const Change& change, const Download& download, const QString& folder);
@@ -130,7 +160,7 @@ private:
     QHash<QString, Backup> m_backedUp;
     /// By name, why its latest download had no effect.
     QMap<QString, QString> m_problems;
-    QMap<QString, QString> m_backupNotices;
+    QStringList m_setAsideNotices;
     QMap<QString, QString> m_unmanagedNotices;
 };
 

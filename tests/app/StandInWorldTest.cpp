@@ -9,6 +9,10 @@
 #include "support/Rig.h"
 #include "trading/PaperPositions.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace corvantine {
 namespace {
 
@@ -63,6 +67,32 @@ TEST_F(StandInWorldTest, AUsedSandboxHomeIsPointedAtTheNewStandInsAndKeepsTheTra
     }
 }
 
+TEST_F(StandInWorldTest, AUsedSandboxHomeTakesItsClockFromTheTimesOfItsRecordsAlone)
+{
+    StandInWorld world(clock);
+    SandboxHome::seed(home.path(), world, {.home = home.path(), .history = 30});
+    const QDateTime newest = SandboxHome::newestRecord(home.path()).value();
+    const QString later = u"2099-01-02T15:00:00Z"_s;
+
+    // A note, an alert's text and a file that holds no record may quote any date.
+    QJsonArray book = QJsonDocument::fromJson(storage.read(PaperPositions::fileName).value()).array();
+    QJsonObject first = book.first().toObject();
+    first.insert(u"notes"_s, u"rolled from the "_s + later + u" idea"_s);
+    book.replace(0, first);
+    ASSERT_TRUE(storage.write(PaperPositions::fileName, QJsonDocument(book).toJson()));
+    const auto saveAlert = [this](const QDateTime& at, const QString& text) {
+        const DetectedSignal alert{
+            .timestamp = at, .channelId = StandInWorld::alertChannel, .ticker = u"NVDA"_s, .sourceText = text};
+        ASSERT_TRUE(storage.save(DiscordMonitor::detectedFileName, QList<DetectedSignal>{alert}));
+    };
+    saveAlert(newest.addSecs(-60), u"BTO $NVDA 150c exp "_s + later);
+    ASSERT_TRUE(storage.write(u"scanner-settings.json"_s, "{\"updatedAt\":\"" + later.toUtf8() + "\"}"));
+    EXPECT_EQ(SandboxHome::newestRecord(home.path()), newest);
+
+    saveAlert(newest.addSecs(3600), u"BTO $NVDA 150c"_s);
+    EXPECT_EQ(SandboxHome::newestRecord(home.path()), newest.addSecs(3600));
+}
+
 TEST_F(StandInWorldTest, ASandboxStartedAgainOnItsHomeGoesOnWhereItStopped)
 {
     // The machine's day is over, so that every launch would begin at the same mid-morning.
@@ -98,7 +128,13 @@ TEST_F(StandInWorldTest, ASandboxStartedAgainOnItsHomeGoesOnWhereItStopped)
         };
         expectTimeRunsOn();
         AlertFeed alerts(world);
+        alerts.goOnAfter(stores.monitor.detected());
+        const qsizetype listed = stores.monitor.detected().size();
         spawn(alerts.run());
+        // The first launch alerted six of the alerter's ten tickers, and the next goes on with the other four.
+        clock.advance(3s);
+        if (run == 2)
+            EXPECT_EQ(stores.monitor.detected().size(), listed + 3);
         clock.advance(3min);
         EXPECT_GE(stores.monitor.messagesParsed(), 3);
         EXPECT_FALSE(stores.positions.autoLog().isEmpty());

@@ -112,6 +112,120 @@ TEST_F(SyncAccount, SigningInAgainSaysNothingOfABookThatIsOnlyOlderThanTheAccoun
     EXPECT_EQ(errorOf(desk), QString());
 }
 
+TEST_F(SyncAccount, AnotherAccountsSessionKeepsWhatThisDeviceSyncedWithTheFirst)
+{
+    const QString otherEmail = u"partner@example.com"_s;
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"first"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    await(desk->sync.signOut());
+
+    // As an earlier version kept it, for one account.
+    const QString kept = desk->storage.path(SyncReplica::lastSessionFileName);
+    const QJsonObject written = QJsonDocument::fromJson(PrivateFiles::read(kept).value()).object();
+    EXPECT_EQ(written.keys(), (QStringList{u"account"_s, u"hashes"_s}));
+    ASSERT_TRUE(desk->storage.write(
+        SyncReplica::lastSessionFileName,
+        QJsonDocument(QJsonObject{{u"hashes"_s, written[u"hashes"_s]}, {u"account"_s, written[u"account"_s]}})
+            .toJson()));
+    desk.restart();
+
+    // A short session of an account that has no trading state.
+    SyncDevice partner{clock, server, u"Partner"_s};
+    ASSERT_TRUE(await(partner->sync.createAccount(otherEmail, password)));
+    ASSERT_TRUE(await(desk->sync.signIn(otherEmail, password)));
+    clock.advance(5s);
+    EXPECT_EQ(desk->trades(), QStringList{u"first"_s});
+    await(desk->sync.signOut());
+    EXPECT_EQ(modeOf(kept), 0600U);
+    desk.restart();
+
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"second"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+}
+
+TEST_F(SyncAccount, AnUploadWhoseReplyWasLostMayHaveReachedTheAccount)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    desk->trade(u"first"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+    desk.restart();
+
+    clock.advance(5s);
+    ASSERT_EQ(laptop->trades(), QStringList{u"first"_s});
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"second"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), (QStringList{u"first"_s, u"second"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("first"));
+}
+
+/// An upload that never reached the server, which this device cannot tell from one whose reply was lost, and what
+/// the account got from other devices since.
+struct LostUpload {
+    std::string name;
+    /// The book had reached the account before, so that the lost upload was not its first.
+    bool syncedBefore;
+    bool laptopTrades;
+
+    friend void PrintTo(const LostUpload& upload, std::ostream* out) { *out << upload.name; }
+};
+
+struct SyncAccountAfterALostUpload : SyncAccount, testing::WithParamInterface<LostUpload> {
+};
+
+TEST_P(SyncAccountAfterALostUpload, SigningInAgainAnnouncesTheTradeThatItSetsAside)
+{
+    const auto& [name, syncedBefore, laptopTrades] = GetParam();
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    QStringList account;
+    if (syncedBefore) {
+        desk->trade(u"synced"_s);
+        account.append(u"synced"_s);
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    desk->trade(u"lost"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+    desk.restart();
+
+    clock.advance(5s);
+    ASSERT_EQ(laptop->trades(), account);
+    if (laptopTrades) {
+        ASSERT_TRUE(await(laptop->sync.takeOver()));
+        clock.advance(20s);
+        laptop->trade(u"laptop's"_s);
+        account.append(u"laptop's"_s);
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), account);
+    EXPECT_EQ(errorOf(desk),
+              qformat("paper-positions.json had changes that never reached your account. They were kept in {}.",
+                      desk.folders(signInBackups).value(0)));
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("lost"));
+}
+
+INSTANTIATE_TEST_SUITE_P(, SyncAccountAfterALostUpload,
+                         testing::Values(LostUpload{"AndNothingSince", true, false},
+                                         LostUpload{"AndOneUploadOfAnotherDevice", true, true},
+                                         LostUpload{"AsTheFirstUploadOfTheBook", false, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
     const QString otherEmail = u"partner@example.com"_s;
@@ -186,19 +300,59 @@ TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAbove
     const QString backup = desk.folders(signInBackups).value(0);
     EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("live, never pushed"));
     EXPECT_TRUE(desk.folders(conflicts).isEmpty());
-    const QString unmanaged = qformat(
-        "No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.", backup);
-    EXPECT_EQ(errorOf(desk),
-              qformat("{}\npaper-positions.json had changes that never reached your account. They were kept in {}.",
-                      unmanaged, backup));
+    const QString notices =
+        qformat("No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.\n"
+                "paper-positions.json had changes that never reached your account. They were kept in {}.",
+                backup, backup);
+    EXPECT_EQ(errorOf(desk), notices);
 
-    // Neither a failure nor the next account operation hides it.
+    // Neither a failure nor the next account operation hides them.
     server.script({.reply = Reply{.status = 502}});
     clock.advance(5s);
-    EXPECT_EQ(errorOf(desk), unmanaged + u"\nSync server error: http_502"_s);
+    EXPECT_EQ(errorOf(desk), notices + u"\nSync server error: http_502"_s);
     EXPECT_TRUE(await(desk->sync.takeOver()));
     clock.advance(5s);
-    EXPECT_EQ(errorOf(desk), unmanaged);
+    EXPECT_EQ(errorOf(desk), notices);
+}
+
+TEST_F(SyncAccount, SetAsideTradesStayAnnouncedUntilTheTraderDismissesThem)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    // The laptop takes over while the desk still trades, and then trades itself.
+    QStringList notices;
+    for (const QString& late : {u"first late"_s, u"second late"_s}) {
+        ASSERT_TRUE(await(laptop->sync.takeOver()));
+        desk->trade(late);
+        clock.advance(20s);
+        laptop->trade(u"after "_s + late);
+        clock.advance(15s);
+        ASSERT_FALSE(desk->trades().contains(late));
+        notices.append(
+            qformat("paper-positions.json had changes that never reached your account. They were kept in {}.",
+                    desk.folders(conflicts).value(notices.size())));
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+
+        server.script({.reply = Reply{.status = 502}});
+        clock.advance(5s);
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n') + u"\nSync server error: http_502"_s);
+        ASSERT_TRUE(await(desk->sync.takeOver()));
+        clock.advance(25s);
+        ASSERT_TRUE(desk->gate.allowsTrading());
+        EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+    }
+    ASSERT_EQ(desk.folders(conflicts).size(), 2);
+
+    await(desk->sync.signOut());
+    EXPECT_EQ(desk->sync.standingNotices(), notices);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    clock.advance(5s);
+    EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+
+    desk->sync.dismissNotices({notices.first()});
+    EXPECT_EQ(errorOf(desk), notices.last());
+    desk->sync.dismissNotices(notices);
+    EXPECT_EQ(errorOf(desk), QString());
 }
 
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)

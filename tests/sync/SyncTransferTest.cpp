@@ -73,6 +73,22 @@ TEST_F(SyncTransfer, AnUploadWhoseReplyWasLostDoesNotRollTheBookBackEvenAcrossAR
     EXPECT_TRUE(desk.folders(conflicts).isEmpty());
 }
 
+TEST_F(SyncTransfer, AnUploadLostOnItsWayIsSetAsideWhenTheNewHoldersBookComes)
+{
+    desk->trade(u"synced"_s);
+    clock.advance(5s);
+    desk->trade(u"lost"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"new book"_s);
+    clock.advance(15s);
+    EXPECT_EQ(desk->trades(), (QStringList{u"synced"_s, u"new book"_s}));
+    EXPECT_TRUE(desk.copies(conflicts, bookName).contains("lost"));
+    EXPECT_THAT(errorOf(desk), HasText("paper-positions.json had changes that never reached your account."));
+}
+
 TEST_F(SyncTransfer, TradesThatWereNeverPushedAreBackedUpBeforeAPullReplacesThem)
 {
     ASSERT_TRUE(await(laptop->sync.takeOver()));

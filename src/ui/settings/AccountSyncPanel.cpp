@@ -21,14 +21,22 @@ AccountSyncPanel::AccountSyncPanel(SyncManager& sync, const TradingGate& gate, c
     , m_email(syncField(u"Email"_s, false))
     , m_password(syncField(u"Password"_s, true))
     , m_confirm(syncField(u"Confirm password"_s, true))
+    , m_guard(&clock)
 {
     QWidget* account = buildAccount(gate, clock);
     QWidget* form = buildForm();
-    setContent(Column{account, form});
+    // Only what was on screen: a notice that came since stays.
+    auto* dismiss = new GhostButton(
+        u"Dismiss"_s, [this] { m_sync.dismissNotices(m_shownNotices); }, Icon::close);
+    m_guard.protect(*dismiss);
+    setContent(Column{account, form, dismiss});
     watch({&sync}, [=, this] {
         const bool signedIn = m_sync.email().has_value();
         account->setVisible(signedIn);
         form->setVisible(!signedIn);
+        m_shownNotices = m_sync.setAsideNotices();
+        m_guard.show(*this, m_shownNotices.join(u'\n'), false);
+        dismiss->setVisible(!m_shownNotices.isEmpty());
     });
 }
 
@@ -94,7 +102,11 @@ QWidget* AccountSyncPanel::buildForm()
         otherMode->setLabel(m_creating ? u"I have an account"_s : u"Create account"_s);
         otherMode->setEnabled(!m_sync.isWorking());
         spinner->setVisible(m_sync.isWorking());
-        const std::optional<QString> failure = m_showServerError ? m_sync.lastError() : std::nullopt;
+        // Notices stay whatever the trader does with the form.
+        const QStringList notices = m_sync.standingNotices();
+        const std::optional<QString> failure =
+            m_showServerError ? m_sync.lastError()
+                              : (notices.isEmpty() ? std::nullopt : std::optional(notices.join(u'\n')));
         // Without a server no password is worth typing, so that is said beforehand.
         error->setOrHide(failure.value_or(m_sync.configurationProblem().value_or(QString())));
         error->setColor(failure ? Theme::negative : Theme::warning);

@@ -3,6 +3,7 @@
 #include "core/Task.h"
 #include "desk/SyncText.h"
 #include "ui/kit/Kit.h"
+#include "ui/kit/PressGuard.h"
 
 namespace corvantine {
 
@@ -30,6 +31,8 @@ private:
     TextField* m_password;
     TextField* m_confirm;
     Pane* m_form = nullptr;
+    PressGuard m_guard;
+    QStringList m_shownNotices;
 };
 
 } // namespace corvantine

@@ -3,6 +3,8 @@
 #include "core/Text.h"
 #include "desk/Fmt.h"
 #include "rig/DeskRig.h"
+#include "sync/SyncAPI.h"
+#include "sync/SyncCrypto.h"
 #include "sync/SyncSession.h"
 #include "trading/TradingGate.h"
 #include "ui/kit/Kit.h"
@@ -341,6 +343,80 @@ TEST_F(Window, TakingOverPausesUntilTheHandoverEndsAndARevokedSessionPausesAgain
     clock.advance(6s);
     EXPECT_TRUE(ui.shows("Signed out of sync. Trading is paused"));
     EXPECT_FALSE(ui.shows("All systems operational"));
+}
+
+TEST_F(Window, TheAccountCardKeepsSetAsideTradesUntilTheTraderDismissesThem)
+{
+    restart([&] { storeSyncSession(home.path(), u"Desk"_s); });
+    Driver& ui = open();
+    ui.click("Settings");
+    clock.advance(1s);
+    ASSERT_TRUE(ui.shows("Trading here"));
+
+    // A trade here, and before this device has pushed it, the laptop takes over with a book of its own.
+    const QString bookName = PaperPositions::fileName;
+    const QString laptopToken = world.syncServer.issueToken(u"a@b.c"_s, u"laptop"_s, u"Laptop"_s);
+    SyncAPI laptop(http, world.syncServer.baseUrl());
+    const auto setAside = [&](const QString& thesis) {
+        const OptionContract contract{.symbol = u"AAPL  261218C00250000"_s,
+                                      .underlying = u"AAPL"_s,
+                                      .expiration = u"2026-12-18"_s,
+                                      .strike = 250};
+        ASSERT_TRUE(stores().positions.fakeBuy(
+            {.ticker = u"AAPL"_s, .contract = contract, .entryPrice = 1.5, .thesis = thesis}));
+        ASSERT_TRUE(await(laptop.forceLease(laptopToken)).held);
+        world.syncServer.putFile(u"a@b.c"_s, bookName, SyncCrypto::seal("[]", bookName, QByteArray(32, '\x11')));
+        const qsizetype before = stores().sync.setAsideNotices().size();
+        ASSERT_TRUE(clock.advanceUntil([&] { return stores().sync.setAsideNotices().size() > before; }, 10s));
+    };
+    setAside(u"first"_s);
+    const QString first = stores().sync.setAsideNotices().value(0);
+    EXPECT_TRUE(ui.shows(first));
+    // It came a moment ago.
+    ui.click("Dismiss");
+    EXPECT_TRUE(ui.shows(first));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    ui.screenshot("sync-set-aside-refused-1280");
+
+    world.syncServer.script({.reply = StandInServer::Reply{.status = 503}});
+    clock.advance(5s);
+    EXPECT_TRUE(ui.shows("Sync server error: http_503"));
+    EXPECT_TRUE(ui.shows(first));
+    clock.advance(5s);
+    ui.click("Take over");
+    ui.click("Trade here");
+    clock.advance(30s);
+    ASSERT_TRUE(ui.shows("Trading here"));
+    EXPECT_TRUE(ui.shows(first));
+
+    clock.advance(5s);
+    setAside(u"second"_s);
+    const QStringList both = stores().sync.setAsideNotices();
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both.first(), first);
+    EXPECT_TRUE(ui.shows(both.last()));
+    EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+    ui.screenshot("sync-set-aside-1280");
+    Driver wide(*window, {1680, 1050});
+    EXPECT_THAT(wide.layoutFaults(), IsEmpty());
+    wide.screenshot("sync-set-aside-1680");
+
+    // Nor does the form that a sign-out brings back hide them, in either mode.
+    wide.click("Sign out");
+    wide.click("Sign out");
+    clock.settle();
+    wide.click("Create account");
+    EXPECT_TRUE(wide.shows(first) && wide.shows(both.last()));
+    EXPECT_THAT(wide.layoutFaults(), IsEmpty());
+    wide.screenshot("sync-set-aside-form-1680");
+    Driver narrow(*window, {1280, 800});
+    EXPECT_THAT(narrow.layoutFaults(), IsEmpty());
+    narrow.screenshot("sync-set-aside-form-1280");
+    clock.advance(2s);
+    narrow.nudge();
+    narrow.click("Dismiss");
+    EXPECT_TRUE(stores().sync.setAsideNotices().isEmpty());
+    EXPECT_FALSE(narrow.shows("never reached your account") || narrow.shows("Dismiss"));
 }
 
 TEST_F(Window, AServerTooSlowForTheLeaseNeverLeavesTradingHereOnScreen)
