@@ -520,7 +520,8 @@ bool PressGuard::refusesKey()
 
 void PressGuard::show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen)
 {
-    if (m_shown == key)
+    // The trader may pick the item that has just come, which the panel shows already.
+    if (m_shown == key && !chosen)
         return;
     const std::optional<RowKey> before = std::exchange(m_shown, key);
     if (chosen || !panel.isVisible()) {

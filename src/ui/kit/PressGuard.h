@@ -65,7 +65,8 @@ public:
     bool refusesKey();
 
     /// For a ticket or a panel that shows one item at a time: notes the item now shown in `panel`, `chosen` when the
-    /// trader picked it there or elsewhere, which is no change under them. Nothing changes under a hidden panel.
+    /// trader has just picked it there or elsewhere, which is no change under them, even if it was shown already.
+    /// Nothing changes under a hidden panel.
     void show(const QWidget& panel, const std::optional<RowKey>& key, bool chosen);
     /// Refuses a press on this control of such a panel, by the pointer or by Return, Enter or Space, while the item
     /// shown has changed under it, and its release, by the pointer or by Space, once another item is shown than when

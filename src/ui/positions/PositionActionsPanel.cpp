@@ -37,17 +37,20 @@ PositionActionsPanel::PositionActionsPanel(PaperPositions& book, const Clock& cl
     , m_book(book)
     , m_guard(&clock)
 {
-    setContent(
-        Column{{.spacing = 12},
-               Row{m_tabs = new PillTabs<Form>({{Form::close, u"Close"_s}, {Form::manage, u"Auto-manage"_s}},
-                                               [this](Form) { displayForms(); })},
-               m_empty = new EmptyNote(u"No open positions."_s),
-               m_forms = new Pane(Column{
-                   {.spacing = 12},
-                   formLine(u"Position"_s, grow(m_picker = new Picker<QUuid>(u"Position"_s, {}, std::move(onSelect)))),
-                   m_closeForm = new Pane(closeForm()),
-                   m_manageForm = new Pane(manageForm())}),
-               m_feedback = new Paragraph});
+    auto pick = [this, onSelect = std::move(onSelect)](QUuid id) {
+        m_pickedHere = id;
+        onSelect(id);
+    };
+    setContent(Column{{.spacing = 12},
+                      Row{m_tabs = new PillTabs<Form>({{Form::close, u"Close"_s}, {Form::manage, u"Auto-manage"_s}},
+                                                      [this](Form) { displayForms(); })},
+                      m_empty = new EmptyNote(u"No open positions."_s),
+                      m_forms = new Pane(Column{{.spacing = 12},
+                                                formLine(u"Position"_s, grow(m_picker = new Picker<QUuid>(
+                                                                                 u"Position"_s, {}, std::move(pick)))),
+                                                m_closeForm = new Pane(closeForm()),
+                                                m_manageForm = new Pane(manageForm())}),
+                      m_feedback = new Paragraph});
     m_feedback->hide();
     for (QWidget* control : std::initializer_list<QWidget*>{m_close, m_autoManage, m_strategy})
         m_guard.protect(*control);
@@ -90,13 +93,17 @@ void PositionActionsPanel::display(const QList<PositionRow>& rows, const std::op
     m_forms->setVisible(!rows.isEmpty());
     if (rows.isEmpty()) {
         m_guard.show(*this, std::nullopt, false);
+        m_shownId.reset();
         return;
     }
 
     const auto selected = std::ranges::find_if(rows, [&](const PositionRow& row) { return row.p.id == selectedId; });
     const PaperPosition& position = selected == rows.end() ? rows.first().p : selected->p;
-    // With none picked, the newest position takes the place of the one shown as it comes.
-    m_guard.show(*this, position.id, position.id == selectedId);
+    // With none picked, the newest position takes the place of the one shown as it comes. Picked here, the one shown
+    // already is the trader's pick too; picked elsewhere, as when the keyboard comes to the table, it is not.
+    const bool pickedHere = std::exchange(m_pickedHere, std::nullopt) == position.id;
+    m_guard.show(*this, position.id, position.id == selectedId && (pickedHere || position.id != m_shownId));
+    m_shownId = position.id;
     // A strategy picked from a menu that was opened for one position must not reach the next.
     if (position.id != m_position.id) {
         for (QMenu* menu : m_strategy->findChildren<QMenu*>())

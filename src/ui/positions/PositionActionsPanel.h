@@ -51,6 +51,9 @@ private:
     Label* m_feedback = nullptr;
     bool m_showsRefusedEdit = false;
     PressGuard m_guard;
+    /// The position that the guard was last told of, and the one that the trader has just picked from this panel.
+    std::optional<QUuid> m_shownId;
+    std::optional<QUuid> m_pickedHere;
 };
 
 } // namespace corvantine

@@ -275,17 +275,24 @@ TEST_F(PositionsPage, APositionBoughtJustBeforeThePointerCameIsNotSoldUntilThePo
 
 TEST_F(PositionsPage, ThePositionThatTheTraderPicksJustAfterAnotherCameIsClosedAtOnce)
 {
-    const PaperPosition picked = buy(1, 580);
-    const Driver ui = open();
-    ui.pointAt(ui.find("Position Actions"));
-    const PaperPosition newest = buy(1, 590, false, 150ms);
-    ASSERT_TRUE(ui.shows("SPY – Dec 19 590 C (Long 1)"));
-    ui.pick("Position", "SPY – Dec 19 580 C (Long 1)");
-    clock.advance(150ms);
-    ui.click("Close paper position");
-    EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
-    EXPECT_FALSE(isOpen(picked));
-    EXPECT_TRUE(isOpen(newest));
+    // The trader picks the position shown before the newest came, or the newest itself, which is shown already.
+    for (const bool newestPicked : {false, true}) {
+        SCOPED_TRACE(newestPicked);
+        const int strike = newestPicked ? 600 : 580;
+        const PaperPosition older = buy(1, strike);
+        const Driver ui = open();
+        ui.pointAt(ui.find("Position Actions"));
+        const PaperPosition newest = buy(1, strike + 10, false, 150ms);
+        const QString newestText = qformat("SPY – Dec 19 {} C (Long 1)", strike + 10);
+        ASSERT_TRUE(ui.shows(newestText));
+        ui.pick("Position", newestPicked ? newestText : qformat("SPY – Dec 19 {} C (Long 1)", strike));
+        clock.advance(150ms);
+        ui.click("Close paper position");
+        EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+        EXPECT_EQ(isOpen(older), newestPicked);
+        EXPECT_EQ(isOpen(newest), !newestPicked);
+        page.reset();
+    }
 }
 
 TEST_F(PositionsPage, SpaceLetGoAfterTheActionsTurnedToANewPositionChangesNothing)
