@@ -109,7 +109,7 @@ bool LazyListView::eventFilter(QObject* watched, QEvent* event)
         keyedTo(*part, reason);
     } else if (part && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto& key = *static_cast<QKeyEvent*>(event);
-        const bool pressKey = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Space;
+        const bool pressKey = PressGuard::isPressKey(key);
         if (pressKey && event->type() == QEvent::KeyPress && placeOf(*part) && m_guard.refusesKey()) {
             m_refusedKey = true;
             tellRefused(*part);

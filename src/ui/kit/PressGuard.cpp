@@ -34,11 +34,6 @@ bool isScrolled(const QWidget& widget)
 /// The one place of a panel that shows one item: all of it.
 const QRect everywhere(QPoint(INT_MIN / 2, INT_MIN / 2), QSize(INT_MAX, INT_MAX));
 
-bool isPressKey(const QKeyEvent& event)
-{
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
-}
-
 /// Takes the keyboard on to another control or row.
 bool movesOn(const QKeyEvent& event)
 {
@@ -403,6 +398,11 @@ private:
     /// The item shown as Return, Enter or Space went down, while it is down.
     std::optional<std::optional<RowKey>> m_keyDownOn;
 };
+
+bool PressGuard::isPressKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
+}
 
 QString PressGuard::refusalText()
 {

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QRect>
 
+class QKeyEvent;
+
 #include <functional>
 #include <optional>
 
@@ -37,6 +39,8 @@ public:
     static constexpr int tremor = 4;
     /// What a refused press says beside the item that took the place of the one aimed at.
     static QString refusalText();
+    /// Return, Enter or Space, which work the control that the keyboard is on.
+    static bool isPressKey(const QKeyEvent& event);
 
     /// Without a clock, it refuses nothing.
     explicit PressGuard(const Clock* clock);
