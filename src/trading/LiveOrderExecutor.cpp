@@ -22,6 +22,9 @@ constexpr Duration marketOrderTimeout = 15s;
 constexpr Duration buysEndWait = 15s;
 /// How often a buy and a sale of one contract, each waiting for the other to end, look again.
 constexpr Duration turnPollInterval = 250ms;
+/// How long a buy waits behind sales of its contract, or at all before its order goes out. Its limit was priced before
+/// it began, and is old by then.
+constexpr std::chrono::seconds salesWaitLimit = 60s;
 constexpr qsizetype notifiedReasonCharacters = 80;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
@@ -45,6 +48,8 @@ struct LiveOrderExecutor::Placement {
     std::optional<QString> error;
     /// With an error: the order may exist all the same.
     bool mayExist = false;
+    /// A check that places nothing. A real buy becomes one when the mode is switched to DRY RUN before its retry.
+    bool dryRun = false;
 
     PlacedOrder placed() const { return {.account = account, .id = *submission.orderId, .quantity = leg.quantity}; }
 };
@@ -155,10 +160,10 @@ qint64 LiveOrderExecutor::quantityForLimit(double limit) const
 }
 
 Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,
-                                                            bool dryRun)
+                                                            bool dryRun, CancelToken wanted)
 {
     for (bool mayRetry = limit.has_value();; mayRetry = false) {
-        Placement order{.account = account, .leg = leg, .limit = limit};
+        Placement order{.account = account, .leg = leg, .limit = limit, .dryRun = dryRun};
         try {
             order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun);
             if (!dryRun && !order.submission.orderId)
@@ -172,9 +177,20 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
                 co_return order;
         }
 
+        // The first request took time, and what allowed the order may have changed meanwhile.
+        std::optional<QString> refusal;
         if (leg.action == OrderLeg::Action::sellToClose) {
-            limit = PriceSteps::loweredToCoarseStep(*limit);
-            continue;
+            if (m_gate.allowsTrading()) {
+                limit = PriceSteps::loweredToCoarseStep(*limit);
+                continue;
+            }
+            refusal = TradingGate::viewOnlyText;
+        } else if (!(refusal = refusalAfterWait(account, dryRun)) && wanted.cancelled()) {
+            refusal = u"A sale of the contract began while the buy waited"_s;
+        }
+        if (refusal) {
+            order.error = qformat("{} · {}", *order.error, *refusal);
+            co_return order;
         }
         limit = PriceSteps::raisedToCoarseStep(*limit);
         leg.quantity = std::min(leg.quantity, quantityForLimit(*limit));
@@ -206,37 +222,63 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint6
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account, OrderLeg leg, double limit)
 {
-    const Placement order = co_await place(account, leg, limit, true);
-    if (order.error) {
-        const QString detail = u"Dry run rejected: "_s + *order.error;
-        appendBuy(leg.symbol, leg.quantity, limit, false, detail);
-        co_return failedBuy(detail);
+    co_return reportCheck(co_await place(account, leg, limit, true), leg.quantity, limit);
+}
+
+LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& check, qint64 quantity, double limit)
+{
+    if (check.error) {
+        const QString detail = u"Dry run rejected: "_s + *check.error;
+        appendBuy(check.leg.symbol, quantity, limit, false, detail);
+        return failedBuy(detail);
     }
     QString detail = u"Dry run accepted by tastytrade"_s;
-    if (!order.submission.warnings.isEmpty())
-        detail += u" · "_s + order.submission.warnings.join(u"; ");
-    appendBuy(leg.symbol, order.leg.quantity, *order.limit, true, detail);
-    co_return BuyOutcome{.kind = BuyOutcome::Kind::dryRunAccepted, .quantity = order.leg.quantity};
+    if (!check.submission.warnings.isEmpty())
+        detail += u" · "_s + check.submission.warnings.join(u"; ");
+    appendBuy(check.leg.symbol, check.leg.quantity, *check.limit, true, detail);
+    return {.kind = BuyOutcome::Kind::dryRunAccepted, .quantity = check.leg.quantity};
 }
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
     // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
-    // begins again when one comes while it reads the holding.
+    // begins again when one comes while it reads the holding. Its limit grows old meanwhile.
+    const Duration staleAt = m_clock.uptime() + salesWaitLimit;
+    const double budget = m_values.maxDollarsPerTrade;
     std::optional<ContractWork> work;
     std::optional<qint64> heldBefore;
     while (!work) {
-        while (sells(account, leg.symbol))
+        while (sells(account, leg.symbol) && m_clock.uptime() < staleAt)
             co_await m_clock.sleep(turnPollInterval);
+        if (m_clock.uptime() >= staleAt) {
+            const QString cause =
+                sells(account, leg.symbol) ? u"a sale of the contract still runs"_s : u"the price is old by now"_s;
+            co_return refuseBuy(
+                leg, limit,
+                qformat("Not sent within {}s at ${:.2f} — {}, not chasing", salesWaitLimit.count(), limit, cause));
+        }
         work.emplace(*this, account, leg.symbol, ContractWork::Side::buy);
         heldBefore = co_await readHolding(account, leg.symbol);
-        if (sells(account, leg.symbol) || work->wanted().cancelled())
+        // The machine may also have slept meanwhile.
+        if (sells(account, leg.symbol) || work->wanted().cancelled() || m_clock.uptime() >= staleAt)
             work.reset();
     }
-    // The reads take time, and the lease may lapse meanwhile: no order goes out after that.
-    if (!m_gate.allowsTrading())
-        co_return failedBuy(TradingGate::viewOnlyText);
-    const Placement order = co_await place(account, leg, limit, false);
+    // The waits and reads take time, and what allowed the buy may have changed meanwhile.
+    bool dryRun = false;
+    if (const auto refusal = refusalAfterWait(account, dryRun))
+        co_return refuseBuy(leg, limit, *refusal);
+    if (m_values.maxDollarsPerTrade < budget) {
+        if (quantityForLimit(limit) < 1)
+            co_return refuseBuy(leg, limit, qformat("One contract at ${:.2f} is over the budget", limit));
+        leg.quantity = std::min(leg.quantity, quantityForLimit(limit));
+    }
+    if (dryRun) {
+        work.reset();
+        co_return co_await checkBuy(account, leg, limit);
+    }
+    const Placement order = co_await place(account, leg, limit, false, work->wanted());
+    if (order.dryRun)
+        co_return reportCheck(order, leg.quantity, limit);
     if (order.mayExist) {
         leaveUnsettled(account, leg.symbol);
         co_return reportUnknownBuy(order, *order.error);
@@ -327,6 +369,25 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportUnknownBuy(const Placemen
           qformat("Check Tastytrade now: ×{} may have been bought or may still fill, and would not be managed. {}",
                   order.leg.quantity, doubt));
     return outcome;
+}
+
+std::optional<QString> LiveOrderExecutor::refusalAfterWait(const QString& account, bool& dryRun) const
+{
+    if (!m_gate.allowsTrading())
+        return TradingGate::viewOnlyText;
+    if (m_values.accountNumber != account)
+        return u"The Tastytrade account was changed while the buy waited"_s;
+    if (!isActive())
+        return u"Live execution was switched OFF while the buy waited"_s;
+    // Nor does a check become a real order.
+    dryRun = dryRun || mode() == Mode::dryRun;
+    return std::nullopt;
+}
+
+LiveOrderExecutor::BuyOutcome LiveOrderExecutor::refuseBuy(const OrderLeg& leg, double limit, const QString& detail)
+{
+    appendBuy(leg.symbol, leg.quantity, limit, false, detail);
+    return failedBuy(detail);
 }
 
 bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) const

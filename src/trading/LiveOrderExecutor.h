@@ -129,11 +129,20 @@ private:
         QString reason;
     };
 
-    /// Sends an order, and once more on a coarser price step if the broker refuses it for that. Never throws.
-    Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun);
+    /// Sends an order, and once more on a coarser price step if the broker refuses it for that and what allowed it
+    /// still holds: the gate, and for a buy what its start checked and that no sale has `wanted` it to stop. Never
+    /// throws.
+    Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun,
+                          CancelToken wanted = {});
 
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
+    /// `quantity` and `limit` are those of the check that was asked for.
+    BuyOutcome reportCheck(const Placement& check, qint64 quantity, double limit);
     Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
+    /// Reads again, after a wait, what a buy in `account` checked at its start: why it may not go on, if it may not.
+    /// Otherwise it goes on as a dry run where its start or the mode now says so.
+    std::optional<QString> refusalAfterWait(const QString& account, bool& dryRun) const;
+    BuyOutcome refuseBuy(const OrderLeg& leg, double limit, const QString& detail);
     /// Checks a buy that ended short against what the account gained since it held `heldBefore`. Where it gained
     /// more than the fills say, or another order of the contract in the account ran beside it, the result carries the
     /// doubt.

@@ -60,6 +60,11 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
     }
 
     QString latestDetail() const { return executor.log().value(0).detail; }
+    /// Real buy orders from the `since`th order on.
+    qsizetype buysPlaced(qsizetype since = 0)
+    {
+        return std::ranges::count(broker.orders().mid(since), true, &StandInBroker::Order::isBuy);
+    }
     qsizetype ordersSent() const { return broker.requests("POST", orders).size(); }
     bool alertedUnknown() const
     {
@@ -397,8 +402,8 @@ TEST_F(LiveOrderExecutorTest, BuysThatComeWhileASaleOfTheirContractWaitsGoOutAft
     broker.planNextOrder({});
     executor.set(&Values::accountNumber, otherAccount);
     auto apart = executor.buy(call, 3, 1.5);
-    executor.set(&Values::accountNumber, StandInBroker::account);
     ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    executor.set(&Values::accountNumber, StandInBroker::account);
     const Duration start = clock.uptime();
     startSale(3);
     ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 2; }, 1min));
@@ -470,6 +475,183 @@ TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
     gate.setLeaseDeadline(clock.uptime() + 15s);
     EXPECT_EQ(buy(1, 1.5).message, TradingGate::viewOnlyText);
     EXPECT_EQ(ordersSent(), 0);
+}
+
+TEST_F(LiveOrderExecutorTest, ABuyThatWaitedBehindASaleReadsAgainWhatItsStartChecked)
+{
+    const QString otherAccount = u"5WT00002"_s;
+    broker.setAccounts({{StandInBroker::account}, {otherAccount}});
+    struct Case {
+        const char* name;
+        /// Made while the buy of 3 at 1.50 waits for the sale.
+        std::function<void()> change;
+        Kind kind = Kind::filled;
+        qint64 quantity = 3;
+        /// Of a refusal: the outcome and its log entry.
+        QString detail;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}},
+        {"switched OFF", [&] { executor.set(&Values::mode, Mode::off); }, Kind::failed, 0,
+         u"Live execution was switched OFF while the buy waited"_s},
+        {"switched to DRY RUN", [&] { executor.set(&Values::mode, Mode::dryRun); }, Kind::dryRunAccepted},
+        {"another account", [&] { executor.set(&Values::accountNumber, otherAccount); }, Kind::failed, 0,
+         u"The Tastytrade account was changed while the buy waited"_s},
+        {"no account", [&] { executor.set(&Values::accountNumber, std::nullopt); }, Kind::failed, 0,
+         u"The Tastytrade account was changed while the buy waited"_s},
+        {"view only", [&] { gate.setForcedPause(true); }, Kind::failed, 0, TradingGate::viewOnlyText},
+        {"budget raised", [&] { executor.set(&Values::maxDollarsPerTrade, 5000); }},
+        {"budget lowered", [&] { executor.set(&Values::maxDollarsPerTrade, 300); }, Kind::filled, 2},
+        {"budget lowered below one contract", [&] { executor.set(&Values::maxDollarsPerTrade, 100); }, Kind::failed, 0,
+         u"One contract at $1.50 is over the budget"_s},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        beginCase(10);
+        gate.setForcedPause(false);
+        executor.set(&Values::accountNumber, StandInBroker::account);
+        executor.set(&Values::maxDollarsPerTrade, 1000);
+        executor.set(&Values::mode, Mode::live);
+        // A stop's limit rests until its time-out, and then the rest fills at market.
+        broker.planNextOrder({});
+        broker.planNextOrder({.fills = {{}}});
+        broker.planNextOrder({.fills = {{}}});
+        const qsizetype before = broker.orders().size();
+        startSale(3);
+        ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+        clock.advance(2s);
+        auto bought = executor.buy(call, 3, 1.5);
+        clock.advance(1s);
+        each.change();
+
+        const auto outcome = await(std::move(bought));
+        EXPECT_EQ(std::tie(outcome.kind, outcome.quantity), std::tie(each.kind, each.quantity));
+        const bool placed = each.kind == Kind::filled;
+        EXPECT_EQ(buysPlaced(before), placed ? 1 : 0);
+        EXPECT_EQ(broker.requests("POST", u"/dry-run"_s).size(), each.kind == Kind::dryRunAccepted ? 1 : 0);
+        const auto logged = std::ranges::find(executor.log(), u"BUY"_s, &LiveOrderExecutor::LogEntry::side);
+        ASSERT_NE(logged, executor.log().end());
+        const LiveOrderExecutor::LogEntry entry = *logged;
+        if (each.kind == Kind::failed) {
+            EXPECT_EQ(outcome.message, each.detail);
+            EXPECT_EQ(std::tie(entry.detail, entry.quantity, entry.price, entry.ok),
+                      std::tuple(each.detail, 3, 1.5, false));
+        } else {
+            EXPECT_EQ(std::tie(entry.quantity, entry.ok), std::tuple(each.quantity, true));
+        }
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, ABuyIsNotSentOnAPriceAMinuteOld)
+{
+    executor.set(&Values::exitTimeoutSeconds, 90);
+    beginCase(10);
+    broker.planNextOrder({});
+    startSale(3);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    clock.advance(1s);
+    const Duration start = clock.uptime();
+    const auto outcome = buy(1, 1.5);
+    EXPECT_GE(clock.uptime() - start, 60s);
+    EXPECT_LT(clock.uptime() - start, 60s + 250ms);
+    const QString detail = u"Not sent within 60s at $1.50 — a sale of the contract still runs, not chasing"_s;
+    EXPECT_EQ(std::tie(outcome.kind, outcome.message), std::tuple(Kind::failed, detail));
+    EXPECT_EQ(latestDetail(), detail);
+    EXPECT_TRUE(clock.advanceUntil([this] { return executor.log().first().side == u"SELL"; }, 10min));
+    EXPECT_EQ(buysPlaced(), 0);
+
+    // The machine sleeps while the buy reads the holding.
+    beginCase(10);
+    broker.script({.target = u"/positions"_s, .delay = 2s});
+    auto bought = executor.buy(call, 1, 1.5);
+    clock.advance(1s);
+    clock.suspend(1h);
+    EXPECT_EQ(await(std::move(bought)).message,
+              u"Not sent within 60s at $1.50 — the price is old by now, not chasing"_s);
+    EXPECT_EQ(buysPlaced(), 0);
+}
+
+TEST_F(LiveOrderExecutorTest, ARetryOnACoarserStepReadsAgainWhatAllowedTheOrder)
+{
+    const QString otherAccount = u"5WT00002"_s;
+    broker.setAccounts({{StandInBroker::account}, {otherAccount}});
+    broker.setPriceStepCents(5);
+    const QString refused =
+        u"HTTP 422: One or more preflight checks failed · Price must be in increments of $0.05 · "_s;
+    struct Case {
+        const char* name;
+        Mode startsIn;
+        /// Made while the broker takes its time to refuse the first order at 1.53.
+        std::function<void()> change;
+        Kind kind;
+        /// After the refusal that is the same for all.
+        QString why;
+        /// Dry runs sent.
+        qsizetype checked = 0;
+    };
+    const Case cases[] = {
+        {"nothing changed", Mode::live, [] {}, Kind::filled},
+        {"switched OFF", Mode::live, [&] { executor.set(&Values::mode, Mode::off); }, Kind::failed,
+         u"Live execution was switched OFF while the buy waited"_s},
+        {"switched to DRY RUN",
+         Mode::live,
+         [&] { executor.set(&Values::mode, Mode::dryRun); },
+         Kind::dryRunAccepted,
+         {},
+         1},
+        {"another account", Mode::live, [&] { executor.set(&Values::accountNumber, otherAccount); }, Kind::failed,
+         u"The Tastytrade account was changed while the buy waited"_s},
+        {"view only", Mode::live, [&] { gate.setForcedPause(true); }, Kind::failed, TradingGate::viewOnlyText},
+        {"a sale of the contract begins", Mode::live, [&] { startSale(3); }, Kind::failed,
+         u"A sale of the contract began while the buy waited"_s},
+        {"a dry run switched to LIVE",
+         Mode::dryRun,
+         [&] { executor.set(&Values::mode, Mode::live); },
+         Kind::dryRunAccepted,
+         {},
+         2},
+        {"a dry run switched OFF", Mode::dryRun, [&] { executor.set(&Values::mode, Mode::off); }, Kind::failed,
+         u"Live execution was switched OFF while the buy waited"_s, 1},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        beginCase(10);
+        gate.setForcedPause(false);
+        executor.set(&Values::accountNumber, StandInBroker::account);
+        executor.set(&Values::mode, each.startsIn);
+        broker.planNextOrder({.fills = {{}}});
+        broker.script({.method = "POST", .target = orders, .delay = 2s});
+        const qsizetype before = broker.orders().size();
+        auto bought = executor.buy(call, 3, 1.53);
+        ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+        clock.advance(1s);
+        each.change();
+
+        const auto outcome = await(std::move(bought));
+        EXPECT_EQ(outcome.kind, each.kind);
+        if (each.kind == Kind::failed) {
+            const QString prefix = each.startsIn == Mode::live ? u"Live order failed: "_s : u"Dry run rejected: "_s;
+            EXPECT_EQ(outcome.message, prefix + refused + each.why);
+        }
+        EXPECT_EQ(broker.requests("POST", u"/dry-run"_s).size(), each.checked);
+        EXPECT_EQ(buysPlaced(before), each.kind == Kind::filled ? 1 : 0);
+        if (each.kind != Kind::failed)
+            EXPECT_EQ(executor.log().first().price, 1.55);
+        clock.advance(10min);
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleRetriedOnACoarserStepReadsTheGateAgain)
+{
+    // While the broker takes its time to refuse the limit for its price step.
+    beginCase(10);
+    broker.setPriceStepCents(5);
+    broker.script({.method = "POST", .target = orders, .delay = 2s});
+    gate.setLeaseDeadline(clock.uptime() + 1s);
+    EXPECT_EQ(sell(3).detail, u"SELL FAILED — check Tastytrade now: HTTP 422: One or more preflight checks failed · "
+                              "Price must be in increments of $0.05 · "_s
+                                  + TradingGate::viewOnlyText + u" · Stop"_s);
+    EXPECT_EQ(ordersSent(), 1);
 }
 
 TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
