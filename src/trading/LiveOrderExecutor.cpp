@@ -448,10 +448,12 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         failSale(sale, error.message());
         co_return;
     }
-    if (std::min(held, sale.quantity) > 0)
-        co_await sellHeld(sale, held, work);
-    else
+    if (std::min(held, sale.quantity) < 1)
         appendUnsold(sale, qformat("Account holds 0 — nothing to sell ({})", sale.reason));
+    else if (!m_gate.allowsTrading()) // The read takes time too.
+        refuseViewOnly(sale);
+    else
+        co_await sellHeld(sale, held, work);
 }
 
 Task<> LiveOrderExecutor::endBuysBeside(QString account, QString symbol)
@@ -473,6 +475,19 @@ void LiveOrderExecutor::refuseViewOnly(const LiveSale& sale)
                   OCCParser::shortSymbol(sale.symbol)));
 }
 
+void LiveOrderExecutor::refuseRestViewOnly(const LiveSale& sale, qint64 sold, qint64 rest, std::optional<double> price,
+                                           const QString& progress)
+{
+    append({.side = u"SELL"_s,
+            .symbol = sale.symbol,
+            .quantity = sold,
+            .price = price,
+            .detail = qformat("{} · market not sent: {} · {}", progress, TradingGate::viewOnlyText, sale.reason)});
+    alert(
+        u"LIVE SELL INCOMPLETE"_s, sale.symbol,
+        qformat("This device is view only — close {} × {} in Tastytrade.", rest, OCCParser::shortSymbol(sale.symbol)));
+}
+
 Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWork& work)
 {
     const qint64 offered = std::min(held, sale.quantity);
@@ -491,6 +506,11 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWor
         if (!atLimit->timedOut)
             progress += qformat(" ({})", atLimit->status);
         leg.quantity = offered - sold;
+        // The wait at the limit is long, and the lease may lapse meanwhile.
+        if (!m_gate.allowsTrading()) {
+            refuseRestViewOnly(sale, sold, leg.quantity, atLimit->averagePrice, progress);
+            co_return;
+        }
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)

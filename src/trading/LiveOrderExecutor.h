@@ -163,6 +163,9 @@ private:
     /// `buysEndWait` at most.
     Task<> endBuysBeside(QString account, QString symbol);
     void refuseViewOnly(const LiveSale& sale);
+    /// The gate closed while the sale's limit order waited: what is left of it goes nowhere.
+    void refuseRestViewOnly(const LiveSale& sale, qint64 sold, qint64 rest, std::optional<double> price,
+                            const QString& progress);
     Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
     /// is sold twice or sold unseen. Nothing when the two cannot be squared, or another order of the contract that may

@@ -641,8 +641,30 @@ TEST_F(LiveOrderExecutorTest, ARetryOnACoarserStepReadsAgainWhatAllowedTheOrder)
     }
 }
 
-TEST_F(LiveOrderExecutorTest, ASaleRetriedOnACoarserStepReadsTheGateAgain)
+TEST_F(LiveOrderExecutorTest, ASaleSendsNoFurtherOrderOnceTheGateClosesDuringItsWaits)
 {
+    // While it reads the holding.
+    beginCase(10);
+    broker.script({.target = u"/positions"_s, .delay = 10s});
+    gate.setLeaseDeadline(clock.uptime() + 5s);
+    EXPECT_EQ(sell(3).detail, TradingGate::viewOnlyText + u" (Stop)"_s);
+    EXPECT_EQ(ordersSent(), 0);
+    EXPECT_EQ(notifier.titles(), QStringList{u"LIVE SELL NOT SENT · SPY 251121C00450000"_s});
+
+    // While its limit order waits: the rest does not go to market.
+    beginCase(10);
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    gate.setLeaseDeadline(clock.uptime() + 10s);
+    const auto rest = sell(3);
+    EXPECT_EQ(rest.detail, u"Limit $1.23 filled 1/3 · market not sent: "_s + TradingGate::viewOnlyText + u" · Stop"_s);
+    EXPECT_EQ(std::tie(rest.quantity, rest.price, rest.ok), std::tuple(1, 1.23, false));
+    EXPECT_EQ(
+        notifier.posted.last(),
+        (Notifier::Notification{u"LIVE SELL INCOMPLETE · SPY 251121C00450000"_s,
+                                u"This device is view only — close 2 × SPY 251121C00450000 in Tastytrade."_s, true}));
+    EXPECT_EQ(ordersSent(), 1);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 9);
+
     // While the broker takes its time to refuse the limit for its price step.
     beginCase(10);
     broker.setPriceStepCents(5);
