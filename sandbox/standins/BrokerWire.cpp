@@ -131,6 +131,7 @@ QJsonObject item(const StandInOrderBook::Order& order, Duration now)
                                     {"fills", fills}});
     return object({{"id", order.id},
                    {"account-number", order.account},
+                   {"external-identifier", order.externalIdentifier},
                    {"status", order.status},
                    {"price", order.limit},
                    {"legs", QJsonArray{leg}}});
@@ -143,6 +144,8 @@ std::optional<StandInOrderBook::Order> readOrder(const QJsonObject& body)
     StandInOrderBook::Order order{.symbol = leg[u"symbol"].toString(),
                                   .isBuy = leg[u"action"] == actionWords(true),
                                   .quantity = leg[u"quantity"].toInteger()};
+    if (body[u"external-identifier"].isString())
+        order.externalIdentifier = body[u"external-identifier"].toString();
     if (body[u"time-in-force"] != u"Day"_s || legs.size() != 1 || leg[u"instrument-type"] != u"Equity Option"_s
         || leg[u"action"] != actionWords(order.isBuy) || order.quantity < 1 || !OCCParser::parse(order.symbol))
         return std::nullopt;

@@ -233,6 +233,8 @@ StandInServer::Reply StandInBroker::serveAccount(const Request& request)
     const QString resource = segments.mid(2).join(u'/');
     if (request.method == "POST" && (resource == u"orders" || resource == u"orders/dry-run"))
         return placeOrder(request, number, resource != u"orders");
+    if (request.method == "GET" && resource == u"orders/live")
+        return serveOrdersOfToday(number);
     if (segments.size() == 4 && segments[2] == u"orders")
         return serveOrder(request, number, segments[3]);
     if (request.method != "GET" || resource != u"positions")
@@ -260,6 +262,14 @@ StandInServer::Reply StandInBroker::serveOrder(const Request& request, const QSt
         order->status = u"Cancel Requested"_s;
     }
     return dataReply(BrokerWire::item(*order, clock().uptime()));
+}
+
+StandInServer::Reply StandInBroker::serveOrdersOfToday(const QString& number)
+{
+    QJsonArray items;
+    for (const Order& order : m_book.ordersOfToday(number))
+        items.append(BrokerWire::item(order, clock().uptime()));
+    return itemsReply(items);
 }
 
 StandInServer::Reply StandInBroker::placeOrder(const Request& request, const QString& number, bool dryRun)

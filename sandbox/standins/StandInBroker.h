@@ -86,6 +86,8 @@ private:
     Reply serveFutures(const QString& product) const;
     Reply serveAccount(const Request& request);
     Reply serveOrder(const Request& request, const QString& number, const QString& id);
+    /// What the broker calls the account's live orders: all those of the day, working or not.
+    Reply serveOrdersOfToday(const QString& number);
     Reply placeOrder(const Request& request, const QString& number, bool dryRun);
     std::optional<QString> refusalOf(const Order& order);
 

@@ -1,5 +1,7 @@
 #include "standins/StandInOrderBook.h"
 
+#include "core/Dates.h"
+
 namespace corvantine {
 namespace {
 
@@ -30,6 +32,7 @@ const StandInOrderBook::Order& StandInOrderBook::place(Order order)
 
     order.id = m_nextId++;
     order.placedAt = m_clock.uptime();
+    order.placedOn = Dates::wallTime(m_clock.now(), Dates::newYork()).date;
     if (!m_plans.isEmpty())
         order.plan = m_plans.takeFirst();
     const Order& placed = *m_orders.insert(order.id, order);
@@ -61,6 +64,14 @@ QList<StandInOrderBook::Order> StandInOrderBook::orders()
 {
     catchUp();
     return m_orders.values();
+}
+
+QList<StandInOrderBook::Order> StandInOrderBook::ordersOfToday(const QString& account)
+{
+    const QDate today = Dates::wallTime(m_clock.now(), Dates::newYork()).date;
+    QList<Order> found = orders();
+    found.removeIf([&](const Order& order) { return order.account != account || order.placedOn != today; });
+    return found;
 }
 
 void StandInOrderBook::setHolding(const QString& account, const QString& symbol, qint64 quantity)

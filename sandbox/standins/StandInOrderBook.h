@@ -54,6 +54,8 @@ public:
         qint64 quantity = 0;
         /// Absent for a market order.
         std::optional<double> limit;
+        /// As the placement gave it.
+        std::optional<QString> externalIdentifier;
 
         qint64 id = 0;
         QString status = u"Live"_s;
@@ -61,6 +63,8 @@ public:
         /// What is left of the plan. Times are the clock's uptime.
         std::optional<Plan> plan;
         Duration placedAt = 0ms;
+        /// The New York date on which it was placed.
+        QDate placedOn;
         std::optional<Duration> cancelledAt;
 
         qint64 filled() const;
@@ -79,6 +83,8 @@ public:
     std::optional<Order> find(qint64 id);
     /// Oldest first. Only the latest few hundred finished orders are kept.
     QList<Order> orders();
+    /// The account's orders placed on this New York day, oldest first.
+    QList<Order> ordersOfToday(const QString& account);
 
     void setHolding(const QString& account, const QString& symbol, qint64 quantity);
     /// Contracts held long, by symbol.

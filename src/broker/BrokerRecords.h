@@ -59,4 +59,14 @@ struct OrderState {
     }
 };
 
+/// One of an account's orders, as the broker lists them.
+struct ListedOrder {
+    qint64 id = 0;
+    /// The one the placement carried, where the broker shows it.
+    std::optional<QString> externalIdentifier;
+    /// Of an order with one leg that buys to open or sells to close; absent for any other.
+    std::optional<OrderLeg> leg;
+    OrderState state;
+};
+
 } // namespace corvantine

@@ -117,6 +117,27 @@ RawChain::Expiration readExpiration(const QJsonObject& object, const QDateTime& 
     return expiration;
 }
 
+/// The status and fills of an order object.
+OrderState readOrderState(const QJsonObject& order)
+{
+    double contracts = 0;
+    double cost = 0;
+    for (const QJsonObject& leg : optionalObjects(order, "legs")) {
+        for (const QJsonObject& fill : optionalObjects(leg, "fills")) {
+            const auto quantity = flexibleNumber(fill, "quantity");
+            const auto price = flexibleNumber(fill, "fill-price");
+            if (quantity && price) {
+                contracts += *quantity;
+                cost += *quantity * *price;
+            }
+        }
+    }
+    OrderState state{.status = Json::field<QString>(order, "status"), .filledQuantity = saturatingInteger(contracts)};
+    if (contracts > 0 && std::isfinite(cost / contracts))
+        state.averageFillPrice = cost / contracts;
+    return state;
+}
+
 } // namespace
 
 AccessToken accessToken(const QByteArray& body)
@@ -291,24 +312,26 @@ OrderSubmission orderSubmission(const QByteArray& body)
 
 OrderState orderState(const QByteArray& body)
 {
-    return readData(body, [](const QJsonObject& data) {
-        double contracts = 0;
-        double cost = 0;
-        for (const QJsonObject& leg : optionalObjects(data, "legs")) {
-            for (const QJsonObject& fill : optionalObjects(leg, "fills")) {
-                const auto quantity = flexibleNumber(fill, "quantity");
-                const auto price = flexibleNumber(fill, "fill-price");
-                if (quantity && price) {
-                    contracts += *quantity;
-                    cost += *quantity * *price;
-                }
-            }
+    return readData(body, readOrderState);
+}
+
+QList<ListedOrder> listedOrders(const QByteArray& body)
+{
+    return readItems<ListedOrder>(body, [](const QJsonObject& item) {
+        const auto id = flexibleInteger(item, "id");
+        if (!id)
+            throw TastyError::missing(u"order id"_s);
+        ListedOrder order{
+            .id = *id, .externalIdentifier = optionalField(item, "external-identifier"), .state = readOrderState(item)};
+        const Objects legs = optionalObjects(item, "legs");
+        const QJsonObject leg = legs.value(0);
+        const auto action = fromText<OrderLeg::Action>(optionalField(leg, "action").value_or(QString()));
+        const auto symbol = optionalField(leg, "symbol");
+        if (legs.size() == 1 && action && symbol) {
+            order.leg = OrderLeg{
+                .symbol = *symbol, .quantity = flexibleInteger(leg, "quantity").value_or(0), .action = *action};
         }
-        OrderState state{.status = Json::field<QString>(data, "status"),
-                         .filledQuantity = saturatingInteger(contracts)};
-        if (contracts > 0 && std::isfinite(cost / contracts))
-            state.averageFillPrice = cost / contracts;
-        return state;
+        return std::optional(order);
     });
 }
 

@@ -30,6 +30,7 @@ QStringList openAccounts(const QByteArray& body);
 qint64 longQuantity(const QByteArray& body, const QString& symbol);
 OrderSubmission orderSubmission(const QByteArray& body);
 OrderState orderState(const QByteArray& body);
+QList<ListedOrder> listedOrders(const QByteArray& body);
 
 /// A failure with the body as its text.
 TastyError httpError(int status, const QByteArray& body);

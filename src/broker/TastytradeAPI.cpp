@@ -43,14 +43,13 @@ QString orderPath(const QString& account, qint64 orderId)
     return qformat("/accounts/{}/orders/{}", pathSegment(account), orderId);
 }
 
-QByteArray orderBody(const OrderLeg& leg, std::optional<double> limitPrice)
+QByteArray orderBody(const OrderLeg& leg, std::optional<double> limitPrice, const QString& externalIdentifier)
 {
-    constexpr qsizetype identifierLength = 18;
     QJsonObject order{
         {u"time-in-force"_s, u"Day"_s},
         {u"order-type"_s, limitPrice ? u"Limit"_s : u"Market"_s},
         {u"source"_s, u"Corvantine"_s},
-        {u"external-identifier"_s, qformat("corvantine-{}", uuidText(QUuid::createUuid()).left(identifierLength))},
+        {u"external-identifier"_s, externalIdentifier},
         {u"legs"_s, QJsonArray{QJsonObject{{u"instrument-type"_s, u"Equity Option"_s},
                                            {u"symbol"_s, leg.symbol},
                                            {u"quantity"_s, leg.quantity},
@@ -222,13 +221,19 @@ Task<qint64> TastytradeAPI::getLongQuantity(QString account, QString symbol)
     co_return BrokerReplies::longQuantity(co_await accountData({.path = path}), symbol);
 }
 
+QString TastytradeAPI::newExternalIdentifier()
+{
+    constexpr qsizetype identifierLength = 18;
+    return qformat("corvantine-{}", uuidText(QUuid::createUuid()).left(identifierLength));
+}
+
 Task<OrderSubmission> TastytradeAPI::placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice,
-                                                bool dryRun)
+                                                bool dryRun, QString externalIdentifier)
 {
     const HttpResponse reply = co_await request({
         .method = "POST",
         .path = qformat("/accounts/{}/orders{}", pathSegment(account), dryRun ? "/dry-run" : ""),
-        .body = orderBody(leg, limitPrice),
+        .body = orderBody(leg, limitPrice, externalIdentifier),
         .placesOrder = !dryRun,
     });
     try {
@@ -248,6 +253,12 @@ Task<OrderSubmission> TastytradeAPI::placeOrder(QString account, OrderLeg leg, s
 Task<OrderState> TastytradeAPI::getOrderState(QString account, qint64 orderId)
 {
     co_return BrokerReplies::orderState(co_await accountData({.path = orderPath(account, orderId)}));
+}
+
+Task<QList<ListedOrder>> TastytradeAPI::getLiveOrders(QString account)
+{
+    const QString path = qformat("/accounts/{}/orders/live", pathSegment(account));
+    co_return BrokerReplies::listedOrders(co_await accountData({.path = path}));
 }
 
 Task<> TastytradeAPI::cancelOrder(QString account, qint64 orderId)

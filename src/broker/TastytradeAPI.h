@@ -44,10 +44,15 @@ public:
     /// The open accounts of the login.
     Task<QStringList> getAccountNumbers();
     Task<qint64> getLongQuantity(QString account, QString symbol);
+    /// "corvantine-" and the first 18 characters of a new UUID: what tells an order from the others of the account.
+    static QString newExternalIdentifier();
     /// Places a day order, at market when there is no limit. A real order that may have reached the broker without
     /// being confirmed throws TastyError::Kind::outcomeUnknown; after any other error no order exists.
-    Task<OrderSubmission> placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice, bool dryRun);
+    Task<OrderSubmission> placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice, bool dryRun,
+                                     QString externalIdentifier = newExternalIdentifier());
     Task<OrderState> getOrderState(QString account, qint64 orderId);
+    /// The account's orders of the broker's day, working or not.
+    Task<QList<ListedOrder>> getLiveOrders(QString account);
     /// Only asks: the order can still fill. Succeeds too when the order is already final.
     Task<> cancelOrder(QString account, qint64 orderId);
 

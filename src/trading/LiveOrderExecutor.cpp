@@ -25,6 +25,9 @@ constexpr Duration turnPollInterval = 250ms;
 /// How long a buy waits behind sales of its contract, or at all before its order goes out. Its limit was priced before
 /// it began, and is old by then.
 constexpr std::chrono::seconds salesWaitLimit = 60s;
+/// How long after the desk gave up on a placement the broker may still come to list its order. A placement that is not
+/// among the account's orders by then was never placed.
+constexpr std::chrono::seconds unlistedPlacementWait = 1min;
 constexpr qsizetype notifiedReasonCharacters = 80;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
@@ -37,6 +40,22 @@ QString titleAbout(const QString& title, const QString& occSymbol)
     return qformat("{} · {}", title, OCCParser::shortSymbol(occSymbol));
 }
 
+/// Which order it is, and what was last seen of it.
+QString describedUnsettled(const LiveOrderExecutor::UnsettledOrder& order)
+{
+    const QString which = order.orderId
+                              ? qformat("order {}", *order.orderId)
+                              : qformat("the {} of {} whose placement went unconfirmed at {} ET",
+                                        order.action == OrderLeg::Action::buyToOpen ? "buy" : "sale", order.quantity,
+                                        Dates::format(order.at, Dates::newYork(), u"HH:mm:ss"));
+    return order.seen ? qformat("{}, which {}", which, *order.seen) : which;
+}
+
+QDate newYorkDay(const QDateTime& instant)
+{
+    return Dates::wallTime(instant, Dates::newYork()).date;
+}
+
 } // namespace
 
 /// An order as it was last sent, and what the broker made of it.
@@ -44,6 +63,7 @@ struct LiveOrderExecutor::Placement {
     QString account;
     OrderLeg leg;
     std::optional<double> limit;
+    QString identifier;
     OrderSubmission submission;
     std::optional<QString> error;
     /// With an error: the order may exist all the same.
@@ -65,12 +85,23 @@ class LiveOrderExecutor::ContractWork
 public:
     enum class Side { buy, sale };
 
-    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side)
+    /// An order of the contract given up on after `begun` was under way beside this work; one given up on before was
+    /// left earlier.
+    ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side, QDateTime begun = {})
         : m_activities(executor.m_activity)
         , m_holding(std::move(account), std::move(symbol))
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
-        m_shared = activity.working > 0 || executor.leftUnsettledToday(m_holding.first, m_holding.second);
+        m_shared = activity.working > 0;
+        QStringList earlier;
+        for (const UnsettledOrder& order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+            if (begun.isValid() && order.at > begun)
+                m_shared = true;
+            else
+                earlier.append(describedUnsettled(order));
+        }
+        if (!earlier.isEmpty())
+            m_earlier = earlier.join(u"; ");
         ++activity.working;
         m_number = ++activity.begun;
         if (side == Side::buy)
@@ -91,19 +122,34 @@ public:
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
 
-    bool alone() const
+    bool alone() const { return !besideOthers() && !m_earlier; }
+
+    /// Why the holding cannot speak for this work's order, to follow "order … reads … with … filled".
+    QString whyNotAlone() const
     {
-        const auto activities = m_activities.lock();
-        return activities && !m_shared && activities->value(m_holding).begun == m_number;
+        QString why;
+        if (besideOthers())
+            why += u", and another order of the contract ran beside it"_s;
+        if (m_earlier)
+            why += u", and an earlier order of the contract was left without a final status: "_s + *m_earlier;
+        return why;
     }
 
     /// Of a buy: cancelled once a sale of the contract wants the rest of its order cancelled.
     const CancelToken& wanted() const { return m_buy->wanted; }
 
 private:
+    bool besideOthers() const
+    {
+        const auto activities = m_activities.lock();
+        return !activities || m_shared || activities->value(m_holding).begun != m_number;
+    }
+
     std::weak_ptr<QHash<Holding, ContractActivity>> m_activities;
     Holding m_holding;
     bool m_shared = false;
+    /// The orders of the contract that were left without a final status before this work began, and may still fill.
+    std::optional<QString> m_earlier;
     quint64 m_number = 0;
     std::shared_ptr<RunningBuy> m_buy;
 };
@@ -116,6 +162,7 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     , m_gate(gate)
     , m_notifications(notifications)
     , m_log(storage.load<QList<LogEntry>>(logFileName).value_or(QList<LogEntry>()))
+    , m_unsettled(storage.load<QList<UnsettledOrder>>(unsettledFileName).value_or(QList<UnsettledOrder>()))
 {
     m_storage.loadWith(fileName, [this](const QByteArray& bytes) {
         return Json::decodeOver(m_values, bytes,
@@ -124,6 +171,7 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     if (m_values.mode == Mode::live)
         m_values.mode = Mode::off;
     save();
+    dropEndedDays();
 }
 
 Task<> LiveOrderExecutor::refreshAccounts()
@@ -163,9 +211,13 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
                                                             bool dryRun, CancelToken wanted)
 {
     for (bool mayRetry = limit.has_value();; mayRetry = false) {
-        Placement order{.account = account, .leg = leg, .limit = limit, .dryRun = dryRun};
+        Placement order{.account = account,
+                        .leg = leg,
+                        .limit = limit,
+                        .identifier = TastytradeAPI::newExternalIdentifier(),
+                        .dryRun = dryRun};
         try {
-            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun);
+            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun, order.identifier);
             if (!dryRun && !order.submission.orderId)
                 throw TastyError::outcomeUnknown(TastyError::missing(u"order id"_s));
             co_return order;
@@ -241,9 +293,12 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& ch
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
-    // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
-    // begins again when one comes while it reads the holding. Its limit grows old meanwhile.
+    // Its limit grows old while it waits.
     const Duration staleAt = m_clock.uptime() + salesWaitLimit;
+    // An earlier order of the contract that has ended by now is in the holding that the buy reads first.
+    co_await settleUnsettled(account, leg.symbol);
+    // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
+    // begins again when one comes while it reads the holding.
     const double budget = m_values.maxDollarsPerTrade;
     std::optional<ContractWork> work;
     std::optional<qint64> heldBefore;
@@ -280,7 +335,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     if (order.dryRun)
         co_return reportCheck(order, leg.quantity, limit);
     if (order.mayExist) {
-        leaveUnsettled(account, leg.symbol);
+        leaveUnsettled(order, 0);
         co_return reportUnknownBuy(order, *order.error);
     }
     if (order.error) {
@@ -291,7 +346,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
     OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout, work->wanted());
     if (result.doubt)
-        leaveUnsettled(account, leg.symbol);
+        leaveUnsettled(order, result.filled);
     else if (result.filled < order.leg.quantity)
         result = co_await confirmBuyShortfall(order, result, heldBefore, *work);
     if (result.filled > 0)
@@ -321,10 +376,9 @@ Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderR
     if (heldAfter && !work.alone()) {
         // Another order of the contract moved the holding too, so it cannot say what this one bought.
         result = co_await waitForLateFills(m_api, m_clock, placed, result, placed.quantity);
-        if (result.filled < placed.quantity) {
-            result.doubt = qformat("order {} reads {} with {} filled, and another order of the contract ran beside it",
-                                   placed.id, result.status, result.filled);
-        }
+        if (result.filled < placed.quantity)
+            result.doubt = qformat("order {} reads {} with {} filled{}", placed.id, result.status, result.filled,
+                                   work.whyNotAlone());
         co_return result;
     }
     std::optional<qint64> gained;
@@ -396,14 +450,108 @@ bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) con
                                [&account](const LiveSale& sale) { return sale.account == account; });
 }
 
-void LiveOrderExecutor::leaveUnsettled(const QString& account, const QString& symbol)
+void LiveOrderExecutor::leaveUnsettled(const Placement& order, qint64 known)
 {
-    m_unsettled.insert({account, symbol}, Dates::wallTime(m_clock.now(), Dates::newYork()).date);
+    m_unsettled.append({.account = order.account,
+                        .symbol = order.leg.symbol,
+                        .action = order.leg.action,
+                        .quantity = order.leg.quantity,
+                        .externalIdentifier = order.identifier,
+                        .orderId = order.submission.orderId,
+                        .known = known,
+                        .at = m_clock.now()});
+    saveUnsettled();
 }
 
-bool LiveOrderExecutor::leftUnsettledToday(const QString& account, const QString& symbol) const
+QList<LiveOrderExecutor::UnsettledOrder> LiveOrderExecutor::unsettledToday(const QString& account,
+                                                                           const QString& symbol) const
 {
-    return m_unsettled.value({account, symbol}) == Dates::wallTime(m_clock.now(), Dates::newYork()).date;
+    const QDate today = newYorkDay(m_clock.now());
+    QList<UnsettledOrder> found;
+    for (const UnsettledOrder& order : m_unsettled) {
+        if (order.account == account && order.symbol == symbol && newYorkDay(order.at) == today)
+            found.append(order);
+    }
+    return found;
+}
+
+Task<> LiveOrderExecutor::settleUnsettled(QString account, QString symbol)
+{
+    dropEndedDays();
+    const QList<UnsettledOrder> orders = unsettledToday(account, symbol);
+    for (const UnsettledOrder& order : orders) {
+        const std::optional<UnsettledOrder> seen = co_await lookAgain(order);
+        const auto mark = std::ranges::find(m_unsettled, order.externalIdentifier, &UnsettledOrder::externalIdentifier);
+        if (mark == m_unsettled.end())
+            continue;
+        if (seen)
+            *mark = *seen;
+        else
+            m_unsettled.erase(mark);
+    }
+    if (!orders.isEmpty())
+        saveUnsettled();
+}
+
+Task<std::optional<LiveOrderExecutor::UnsettledOrder>> LiveOrderExecutor::lookAgain(UnsettledOrder order)
+{
+    // It was seen to have ended before the order that saw it read the holding, and so before every later one did.
+    if (order.ended)
+        co_return std::nullopt;
+    OrderState state;
+    try {
+        if (order.orderId) {
+            state = co_await m_api.getOrderState(order.account, *order.orderId);
+        } else {
+            const QList<ListedOrder> listed = co_await m_api.getLiveOrders(order.account);
+            const auto found =
+                std::ranges::find(listed, std::optional(order.externalIdentifier), &ListedOrder::externalIdentifier);
+            const bool unidentified = std::ranges::any_of(listed, [&order](const ListedOrder& other) {
+                return !other.externalIdentifier && other.leg && other.leg->symbol == order.symbol
+                       && other.leg->action == order.action;
+            });
+            if (found != listed.end()) {
+                order.orderId = found->id;
+                state = found->state;
+            } else if (unidentified) {
+                order.seen =
+                    u"cannot be told from an order of the contract that the broker lists without an identifier"_s;
+                co_return order;
+            } else if (m_clock.now() < order.at.addSecs(unlistedPlacementWait.count())) {
+                order.seen = u"is not among the account's orders yet"_s;
+                co_return order;
+            } else {
+                co_return std::nullopt;
+            }
+        }
+    } catch (const Error& error) {
+        order.seen = (order.orderId ? u"could not be read: "_s : u"could not be looked up: "_s) + error.message();
+        co_return order;
+    }
+    // "Filled" can come before the fills, and the quantity is then certain.
+    const qint64 filled =
+        state.status == u"Filled" ? std::max(state.filledQuantity, order.quantity) : state.filledQuantity;
+    if (!state.isFinal()) {
+        order.seen = qformat("still reads {} with {} filled", state.status, filled);
+        co_return order;
+    }
+    if (filled <= order.known)
+        co_return std::nullopt;
+    order.ended = true;
+    order.seen = qformat("reads {} with {} filled, of which {} were known", state.status, filled, order.known);
+    co_return order;
+}
+
+void LiveOrderExecutor::dropEndedDays()
+{
+    const QDate today = newYorkDay(m_clock.now());
+    if (m_unsettled.removeIf([&today](const UnsettledOrder& order) { return newYorkDay(order.at) != today; }) > 0)
+        saveUnsettled();
+}
+
+void LiveOrderExecutor::saveUnsettled()
+{
+    std::ignore = m_storage.save(unsettledFileName, m_unsettled);
 }
 
 void LiveOrderExecutor::sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
@@ -430,6 +578,10 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
         refuseViewOnly(sale);
         co_return;
     }
+    // An order of the contract given up on from now was under way beside the sale.
+    const QDateTime begun = m_clock.now();
+    // An earlier order of the contract that has ended by now is in the holding that the sale reads first.
+    co_await settleUnsettled(sale.account, sale.symbol);
     // The holding cannot tell the sale's fills from a buy's. Sales of a contract never overlap and buys wait for
     // them, so only a buy that was under way when this began could run beside it: it ends first.
     co_await endBuysBeside(sale.account, sale.symbol);
@@ -440,7 +592,7 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
     }
 
     // A buy that is not over by now counts as beside the sale.
-    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale);
+    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale, begun);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -533,9 +685,9 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
         result = co_await waitForLateFills(m_api, m_clock, order, result, order.quantity);
         if (result.filled >= order.quantity)
             co_return result;
-        reportUnknownSale(sale, soldBefore + result.filled,
-                          qformat("order {} reads {} with {} filled, and another order of the contract ran beside it",
-                                  order.id, result.status, result.filled));
+        reportUnknownSale(
+            sale, soldBefore + result.filled,
+            qformat("order {} reads {} with {} filled{}", order.id, result.status, result.filled, work.whyNotAlone()));
         co_return std::nullopt;
     }
     // A second opinion that cannot be had must not hold up a stop: the order's own word then stands.
@@ -556,7 +708,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
                                                               qint64 soldBefore)
 {
     if (order.mayExist) {
-        leaveUnsettled(sale.account, sale.symbol);
+        leaveUnsettled(order, 0);
         reportUnknownSale(sale, soldBefore, *order.error);
     } else if (order.error) {
         failSale(sale, *order.error);
@@ -564,7 +716,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::awaitSale(LiveSale sale, Pla
         const OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout);
         if (!result.doubt)
             co_return result;
-        leaveUnsettled(sale.account, sale.symbol);
+        leaveUnsettled(order, result.filled);
         reportUnknownSale(sale, soldBefore + result.filled, *result.doubt);
     }
     co_return std::nullopt;

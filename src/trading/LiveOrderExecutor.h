@@ -1,5 +1,6 @@
 #pragma once
 
+#include "broker/BrokerRecords.h"
 #include "core/Clock.h"
 #include "core/ReferenceDate.h"
 #include "core/Storage.h"
@@ -13,13 +14,12 @@ namespace corvantine {
 class Notifications;
 class TastytradeAPI;
 class TradingGate;
-struct OrderLeg;
 struct OrderResult;
 struct PlacedOrder;
 
 /// The only place from which orders go to the broker: buys as the mode says, and the sales of what was bought live.
 /// An order is sent at most once and its outcome is never guessed: when the broker does not say how an order ended,
-/// the trader is alerted and nothing more is sent for it. Its two files stay on this device.
+/// the trader is alerted and nothing more is sent for it. Its files stay on this device.
 class LiveOrderExecutor : public QObject
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ class LiveOrderExecutor : public QObject
 public:
     static inline const QString fileName = u"live-execution.json"_s;
     static inline const QString logFileName = u"live-execution-log.json"_s;
+    static inline const QString unsettledFileName = u"live-execution-unsettled.json"_s;
     static constexpr qsizetype maxLogEntries = 300;
 
     /// Where buys go. Sales are real in every mode.
@@ -62,6 +63,30 @@ public:
         QString detail;
 
         bool operator==(const LogEntry&) const = default;
+    };
+
+    /// An order that was given up on without a final status. A day order can fill until its day ends, so until it is
+    /// seen to have ended, the holding of its contract in its account cannot speak for any other order.
+    struct UnsettledOrder {
+        QString account;
+        QString symbol;
+        OrderLeg::Action action = OrderLeg::Action::buyToOpen;
+        qint64 quantity = 0;
+        /// What its placement carried, by which it is found among the account's orders.
+        QString externalIdentifier;
+        /// Absent while it is not known whether its placement reached the broker.
+        std::optional<qint64> orderId;
+        /// Its contracts that were booked, or reported as sold, when it was given up on.
+        qint64 known = 0;
+        /// When it was given up on. The mark lasts until the end of that New York day.
+        ReferenceDate at;
+        /// What the latest look at it found, for the alarm.
+        std::optional<QString> seen;
+        /// It was seen to have ended with more fills than were known. The order that saw it could not tell when those
+        /// moved the holding; the next one can.
+        bool ended = false;
+
+        bool operator==(const UnsettledOrder&) const = default;
     };
 
     struct BuyOutcome {
@@ -153,9 +178,19 @@ private:
 
     /// Whether a sale of the contract in the account is under way or queued.
     bool sells(const QString& account, const QString& symbol) const;
-    /// An order of the contract in the account may fill after it was given up on.
-    void leaveUnsettled(const QString& account, const QString& symbol);
-    bool leftUnsettledToday(const QString& account, const QString& symbol) const;
+    /// The order may fill after it was given up on, with `known` of its contracts booked or reported as sold.
+    void leaveUnsettled(const Placement& order, qint64 known);
+    /// The orders of the contract in the account that were left without a final status today.
+    QList<UnsettledOrder> unsettledToday(const QString& account, const QString& symbol) const;
+    /// Reads again the orders of the contract in the account that were left without a final status, and forgets each
+    /// that has ended with no fills but those known. Called before an order first reads the holding, so that what
+    /// those did is in it. Never throws.
+    Task<> settleUnsettled(QString account, QString symbol);
+    /// What the broker now says of one; nothing when it has ended and is to be forgotten.
+    Task<std::optional<UnsettledOrder>> lookAgain(UnsettledOrder order);
+    /// Forgets the marks of earlier days, and saves when any went.
+    void dropEndedDays();
+    void saveUnsettled();
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
@@ -220,12 +255,13 @@ private:
     /// By holding: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
     std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
-    /// By holding: the New York day on which an order there was left without a final status. A day order can fill
-    /// until its day ends, so until then that holding cannot speak for any other order.
-    QHash<Holding, QDate> m_unsettled;
+    /// Oldest first; kept in unsettledFileName, so that they outlast a relaunch.
+    QList<UnsettledOrder> m_unsettled;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::LogEntry, (), (id, at, mode, side, symbol, quantity, price, ok, detail))
+BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::UnsettledOrder, (),
+                      (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen, ended))
 
 } // namespace corvantine

@@ -101,6 +101,23 @@ TEST(BrokerReplies, CountsOnlyLongRowsOfTheSymbolAndFillsWithAPrice)
     EXPECT_EQ(state.averageFillPrice, 2.75);
 }
 
+TEST(BrokerReplies, ListsOrdersWithTheirIdentifiersAndALegOnlyWhereTheyHaveOneOfOurs)
+{
+    const QList<ListedOrder> listed = BrokerReplies::listedOrders(itemsBody(R"(
+        {"id":7,"external-identifier":"corvantine-A","status":"Filled","legs":[{"symbol":"X","action":"Sell to Close",
+         "quantity":2,"fills":[{"quantity":2,"fill-price":"1.5"}]}]},
+        {"id":"8","status":"Live","legs":[{"symbol":"X","action":"Buy to Close","quantity":1}]},
+        {"id":9,"status":"Live","legs":[{"symbol":"X","action":"Buy to Open"},{"symbol":"Y","action":"Buy to Open"}]})"));
+    ASSERT_EQ(listed.size(), 3);
+    EXPECT_EQ(std::tie(listed[0].id, listed[0].externalIdentifier, listed[0].state.filledQuantity),
+              std::tuple(7, u"corvantine-A"_s, 2));
+    EXPECT_EQ(std::tie(listed[0].leg->symbol, listed[0].leg->quantity, listed[0].leg->action),
+              std::tuple(u"X"_s, 2, OrderLeg::Action::sellToClose));
+    EXPECT_EQ(std::tie(listed[1].id, listed[1].externalIdentifier, listed[1].leg),
+              std::tuple(8, std::nullopt, std::nullopt));
+    EXPECT_FALSE(listed[2].leg);
+}
+
 TEST(BrokerReplies, AnErrorCarriesTheBrokersMessagesOrElseTheStartOfTheBody)
 {
     const std::pair<QByteArray, QString> cases[] = {
@@ -138,6 +155,7 @@ TEST(BrokerReplies, MalformedAndTruncatedRepliesFailAsDecodingErrors)
         {orderSubmission, R"({"data":{"order":{"id":1e300}}})", R"({"data":{}})"},
         {orderState, R"({"data":{"status":"Live","legs":[{"fills":[{"quantity":1e308,"fill-price":1e308}]}]}})",
          R"({"data":{"status":"Live","legs":[{"fills":[{"quantity":1e999}]}]}})"},
+        {listedOrders, itemsBody(R"({"id":1,"status":"Live"})"), itemsBody(R"({"id":1,"legs":[]})")},
     };
     for (const Case& each : cases) {
         EXPECT_NO_THROW(each.read(each.good)) << each.good.constData();

@@ -177,12 +177,21 @@ TEST_F(TastytradeAPITest, ChecksPlacesReadsAndCancelsOrders)
     EXPECT_TRUE(broker.orders().isEmpty());
 
     broker.planNextOrder({.fills = {{.quantity = 1, .price = 1.45}}});
-    const qint64 id = await(api.placeOrder(account, buyTwo, 1.5, false)).orderId.value();
+    const QString identifier = u"corvantine-0A1B2C3D-4E5F-6A7B"_s;
+    const qint64 id = await(api.placeOrder(account, buyTwo, 1.5, false, identifier)).orderId.value();
     EXPECT_FALSE(await(api.getOrderState(account, id)).isFinal());
     await(api.cancelOrder(account, id));
     const OrderState state = await(api.getOrderState(account, id));
     EXPECT_EQ(std::tie(state.status, state.filledQuantity, state.averageFillPrice),
               std::tuple(u"Cancelled"_s, 1, 1.45));
+
+    const QList<ListedOrder> listed = await(api.getLiveOrders(account));
+    EXPECT_EQ(lastTarget(), u"/accounts/5WT00001/orders/live"_s);
+    ASSERT_EQ(listed.size(), 1);
+    EXPECT_EQ(std::tie(listed[0].id, listed[0].externalIdentifier, listed[0].state.status),
+              std::tuple(id, identifier, state.status));
+    EXPECT_EQ(std::tie(listed[0].leg->symbol, listed[0].leg->quantity, listed[0].leg->action),
+              std::tie(buyTwo.symbol, buyTwo.quantity, buyTwo.action));
     EXPECT_NO_THROW(await(api.cancelOrder(account, id)));
     EXPECT_EQ(failureOf(api.cancelOrder(account, id + 1)), u"HTTP 404: Not found"_s);
 

@@ -92,6 +92,29 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
         clock.suspend(1h);
         return broker.holding(call);
     }
+
+    /// How a buy of 1 is left without a final status.
+    struct Earlier {
+        /// For its order, if the broker places it.
+        std::optional<Plan> plan;
+        std::optional<Fault> fault;
+    };
+    /// Leaves a buy of 1 without a final status at 10:00 the next morning, and lets an hour go by.
+    void leaveEarlierBuy(const Earlier& earlier)
+    {
+        const QDate tomorrow = Dates::wallTime(clock.now(), Dates::newYork()).date.addDays(1);
+        clock.suspend(Duration(clock.now().msecsTo(Dates::instantAt(tomorrow, QTime(10, 0), Dates::newYork()))));
+        if (earlier.plan)
+            broker.planNextOrder(*earlier.plan);
+        if (earlier.fault)
+            broker.script(*earlier.fault);
+        ASSERT_TRUE(buy(1, 1.5).uncertain);
+        clock.suspend(1h);
+        broker.clearScript();
+        broker.clearRequests();
+        notifier.posted.clear();
+        executor.clearLog();
+    }
 };
 
 TEST_F(LiveOrderExecutorTest, KeepsItsSettingsAndLogPrivatelyButNeverStartsLive)
@@ -437,7 +460,9 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
         broker.planNextOrder(twoUnseen);
         EXPECT_TRUE(buy(3, 1.5).uncertain);
         EXPECT_THAT(sell(3).detail, HasText("0/3 known sold · order 1"));
-        EXPECT_THAT(latestDetail(), HasText("and another order of the contract ran beside it"));
+        EXPECT_THAT(latestDetail(), HasText("and an earlier order of the contract was left without a final status: "
+                                            "order 1"));
+        EXPECT_THAT(latestDetail(), HasText(", which still reads Cancel Requested with 0 filled"));
         EXPECT_TRUE(alertedUnknown());
         EXPECT_EQ(holdingOnceAllHasFilled(), 10 + late - 2);
     }
@@ -449,7 +474,8 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
     EXPECT_THAT(sell(3).detail, HasText("has no final status"));
     const auto bought = buy(3, 1.5);
     EXPECT_TRUE(bought.uncertain);
-    EXPECT_THAT(bought.message, HasText("and another order of the contract ran beside it"));
+    EXPECT_THAT(bought.message, HasText("and an earlier order of the contract was left without a final status: order "
+                                        "1"));
     EXPECT_EQ(holdingOnceAllHasFilled(), 10);
 
     // An order whose end is final, though its fills were not all seen, cannot fill again.
@@ -466,6 +492,65 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
     clock.suspend(24h);
     broker.planNextOrder(twoUnseen);
     EXPECT_THAT(sell(3).detail, HasText("but 2 left the account"));
+
+    // An order whose placement went unconfirmed may yet come to be listed, so for a while its absence proves nothing.
+    beginCase(10);
+    broker.script({.method = "POST", .target = orders, .drop = true});
+    EXPECT_TRUE(buy(3, 1.5).uncertain);
+    clock.advance(50s);
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_THAT(sell(3).detail, HasText("1/3 known sold · order 1"));
+    EXPECT_THAT(latestDetail(),
+                HasText("left without a final status: the buy of 3 whose placement went unconfirmed at "));
+    EXPECT_THAT(latestDetail(), HasText(" ET, which is not among the account's orders yet"));
+}
+
+TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsStillDoubtedAfterARelaunchThatDay)
+{
+    // The old buy's cancel is never confirmed, and its order fills 2 while the sale's limit order waits, 2 of whose
+    // fills are never seen: the holding would show none of the sale's.
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    EXPECT_EQ(modeOf(storage.path(LiveOrderExecutor::unsettledFileName)), 0600U);
+    const auto saleIn = [this](LiveOrderExecutor& next) {
+        next.clearLog();
+        next.sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
+        EXPECT_TRUE(
+            clock.advanceUntil([&next] { return !next.log().isEmpty() && next.log().first().side == u"SELL"; }, 10min));
+        return next.log().value(0).detail;
+    };
+    {
+        LiveOrderExecutor next = relaunched();
+        broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+        EXPECT_EQ(saleIn(next), u"OUTCOME UNKNOWN — check Tastytrade now: 0/3 known sold · order 1002 reads Cancelled "
+                                "with 0 filled, and an earlier order of the contract was left without a final status: "
+                                "order 1001, which still reads Cancel Requested with 0 filled · Stop"_s);
+        EXPECT_TRUE(notifier.posted.last().critical);
+        EXPECT_EQ(ordersSent(), 2);
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+    }
+
+    // An executor that goes while it reads the old order sends nothing more.
+    broker.clearRequests();
+    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 1min});
+    auto doomed = std::make_unique<LiveOrderExecutor>(api, storage, clock, gate, notifications);
+    doomed->sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
+    clock.advance(2s);
+    ASSERT_EQ(broker.requests("GET", u"/orders/1001"_s).size(), 1);
+    const qsizetype posted = notifier.posted.size();
+    doomed.reset();
+    clock.advance(10min);
+    EXPECT_EQ(ordersSent(), 0);
+    EXPECT_EQ(notifier.posted.size(), posted);
+
+    // On the next day the mark is gone, with the day order.
+    clock.suspend(24h);
+    LiveOrderExecutor later = relaunched();
+    EXPECT_EQ(readFile(LiveOrderExecutor::unsettledFileName), "[]");
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
 }
 
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
@@ -790,6 +875,10 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         /// The positions answer a step behind the orders: every read after the first shows the holding before the
         /// order.
         bool positionsLag = false;
+        /// A buy of 1 in the same account was left without a final status an hour before.
+        std::optional<Earlier> earlier = {};
+        /// What the alarm says of it.
+        const char* says = nullptr;
     };
     const Plan fillsSoon{.fills = {{.after = 5s}}};
     const Plan fillsOne{.fills = {{2s, 1}}};
@@ -801,6 +890,17 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
     const auto failing = [this](const char* method, int status, int times, int skip = 0) {
         return Fault{.method = method, .target = orders, .skip = skip, .times = times, .reply = Reply{status}};
     };
+    // Its cancel is confirmed 40 s after the buy gave up waiting for it: the buy is unknown, rightly.
+    const Earlier cancelledLate{.plan = Plan{.cancelDelay = 40s}};
+    const Earlier filledDuringItsCancel{.plan = Plan{.fills = {{80s, 1}}, .cancelDelay = 40s}};
+    const Fault lostPlacement{.method = "POST", .target = orders, .drop = true};
+    const Earlier neverPlaced{.fault = lostPlacement};
+    Fault takenPlacement = lostPlacement;
+    takenPlacement.takesEffect = true;
+    const Earlier placedAndWorking{.plan = Plan{}, .fault = takenPlacement};
+    const Earlier placedAndCancelled{.plan = Plan{.endsAs = u"Cancelled"_s, .endsAfter = 10min},
+                                     .fault = takenPlacement};
+    const Fault listFails{.method = "GET", .target = u"/orders/live"_s, .times = always, .reply = Reply{500}};
     const Case cases[] = {
         {"reply lost", fillsSoon, Fault{.method = "POST", .target = orders, .drop = true, .takesEffect = true}, 0,
          true},
@@ -861,11 +961,45 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
          false,
          0,
          true},
+        // An earlier order that has ended with no fills but those booked is in the holding that is read first.
+        {"partial fill, an earlier buy's cancel confirmed late", fillsOne, {}, 1, false, 0, false, cancelledLate},
+        {"partial fill, an earlier buy filled during its late cancel",
+         fillsOne,
+         {},
+         1,
+         true,
+         0,
+         false,
+         filledDuringItsCancel,
+         ", which reads Filled with 1 filled, of which 0 were known"},
+        {"partial fill, an earlier buy's placement lost, never placed", fillsOne, {}, 1, false, 0, false, neverPlaced},
+        {"partial fill, an earlier buy's placement lost, its order working",
+         fillsOne,
+         {},
+         1,
+         true,
+         0,
+         false,
+         placedAndWorking,
+         "an earlier order of the contract was left without a final status: order 1"},
+        {"partial fill, an earlier buy's placement lost, its order cancelled since",
+         fillsOne,
+         {},
+         1,
+         false,
+         0,
+         false,
+         placedAndCancelled},
+        {"partial fill, an earlier buy's placement lost, the account's orders unreadable", fillsOne, listFails, 1, true,
+         0, false, neverPlaced,
+         "the buy of 1 whose placement went unconfirmed at 10:00:00 ET, which could not be looked up"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         const auto begin = [&](qint64 held) {
             beginCase(held);
+            if (each.earlier)
+                leaveEarlierBuy(*each.earlier);
             broker.planNextOrder(each.plan);
             if (each.fault)
                 broker.script(*each.fault);
@@ -890,6 +1024,8 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
             const bool wasFollowed = !broker.requests("GET", orders).isEmpty();
             // An order that the broker did not end itself was cancelled before its end was called unknown.
             EXPECT_TRUE(!each.unknown || !wasFollowed || each.plan.endsAs || !broker.requests("DELETE").isEmpty());
+            if (each.says)
+                EXPECT_THAT(latestDetail(), HasText(each.says));
             EXPECT_TRUE(each.unknown || holdingOnceAllHasFilled() == each.filled);
         }
 
@@ -902,6 +1038,8 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
         };
         EXPECT_EQ(sell(3, each.buyBeside > 0 ? buyBeside : std::function<void()>()).ok, !each.unknown);
         EXPECT_EQ(alertedUnknown(), each.unknown);
+        if (each.says)
+            EXPECT_THAT(latestDetail(), HasText(each.says));
         // A buy beside the sale goes out after it.
         EXPECT_EQ(ordersSent(), each.unknown || each.filled == 3 ? 1 : 2);
         if (bought)
