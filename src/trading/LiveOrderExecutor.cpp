@@ -293,13 +293,13 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& ch
 
 Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
 {
-    // Its limit grows old while it waits.
+    // Its limit grows old while it waits, and its quantity was sized on the budget of now.
     const Duration staleAt = m_clock.uptime() + salesWaitLimit;
+    const double budget = m_values.maxDollarsPerTrade;
     // An earlier order of the contract that has ended by now is in the holding that the buy reads first.
     co_await settleUnsettled(account, leg.symbol);
     // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
     // begins again when one comes while it reads the holding.
-    const double budget = m_values.maxDollarsPerTrade;
     std::optional<ContractWork> work;
     std::optional<qint64> heldBefore;
     while (!work) {

@@ -627,6 +627,22 @@ TEST_F(LiveOrderExecutorTest, ABuyThatWaitedBehindASaleReadsAgainWhatItsStartChe
     }
 }
 
+TEST_F(LiveOrderExecutorTest, ABuyKeepsToABudgetLoweredWhileItReadsAnEarlierOrderAgain)
+{
+    // An earlier buy's cancel is never confirmed, and the broker takes 5 s to answer when the next buy reads it again.
+    executor.set(&Values::entryTimeoutSeconds, 5);
+    beginCase(0);
+    broker.planNextOrder({.cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(1, 1.5).uncertain);
+    broker.planNextOrder({.fills = {{}}});
+    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 5s});
+    auto bought = executor.buy(call, 3, 1.5);
+    clock.advance(2s);
+    executor.set(&Values::maxDollarsPerTrade, 300);
+    EXPECT_EQ(await(std::move(bought)).quantity, 2);
+    EXPECT_EQ(broker.orders().last().quantity, 2);
+}
+
 TEST_F(LiveOrderExecutorTest, ABuyIsNotSentOnAPriceAMinuteOld)
 {
     executor.set(&Values::exitTimeoutSeconds, 90);
