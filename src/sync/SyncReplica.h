@@ -96,8 +96,9 @@ public:
         /// The book's open positions that a broker account holds, in its order, with the words that name them.
         QList<std::pair<QUuid, QString>> openLive;
 
-        /// Whether the file keeps such records: the book and the journal. Of the others, the log and the lists of
-        /// what was seen are cut to their latest entries, and the signals and scan results are replaced whole.
+        /// Whether the file keeps such records: the book and the journal. Of the others, the log and the detected
+        /// alerts are cut to their latest entries, the claims against buying twice are given back and run out, and
+        /// the signals and scan results are replaced whole.
         static bool keptIn(const QString& name);
         /// Nothing for the other files, or contents that cannot be read.
         static std::optional<Records> of(const QString& name, const QByteArray& bytes);
