@@ -284,6 +284,59 @@ INSTANTIATE_TEST_SUITE_P(
         UnansweredUpload{"StoredAndAnotherAccountBetween", true, true, 2, false, 0s, true, true, nullptr}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(SyncAccount, ASaleScaleInOrJournalEntryWhoseUploadWentUnansweredIsAnnouncedOnlyIfTheAccountLacksIt)
+{
+    struct Case {
+        QString file;
+        std::function<void(SyncedDesk&)> change;
+    };
+    const auto sale = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.book.fakeSell(device.book.positions().first().id, 2, std::nullopt, u"sold"_s));
+    };
+    const auto scaleIn = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.book.topUp(device.book.positions().first().contractSymbol, 1, 1.6, u"scale-in"_s));
+    };
+    const auto journalEntry = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.journal.add({.timestamp = device.clock.now()}));
+    };
+    const QList<Case> cases{{bookName, sale}, {bookName, scaleIn}, {PaperJournal::fileName, journalEntry}};
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    for (const auto& [file, change] : cases) {
+        for (const bool stored : {true, false}) {
+            desk->trade(u"held"_s);
+            clock.advance(5s);
+            change(*desk.operator->());
+            server.script({.method = "PUT", .target = file, .drop = true, .takesEffect = stored});
+            ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+            const QByteArray unanswered = desk->storage.read(file).value();
+            await(desk->sync.signOut());
+            clock.advance(5s);
+            ASSERT_TRUE(await(laptop->sync.takeOver()));
+            clock.advance(20s);
+            for (int upload = 0; upload < 2; ++upload) {
+                journalEntry(*laptop.operator->());
+                laptop->trade(u"laptop's"_s);
+                clock.advance(5s);
+            }
+            ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+            EXPECT_EQ(desk->storage.read(file), laptop->storage.read(file));
+            EXPECT_EQ(desk.copies(signInBackups, file).count(unanswered), 1);
+            // The log of a sale was not even sent, as the pass failed before it.
+            const QStringList notices = desk->sync.setAsideNotices().filter(file + u" had"_s);
+            EXPECT_EQ(notices, stored ? QStringList()
+                                      : QStringList{qformat("{} had changes that may never have reached your account. "
+                                                            "They were kept in {}.",
+                                                            file, desk.folders(signInBackups).last())});
+
+            desk->sync.dismissNotices(desk->sync.standingNotices());
+            ASSERT_TRUE(await(desk->sync.takeOver()));
+            clock.advance(25s);
+            ASSERT_TRUE(desk->gate.allowsTrading());
+        }
+    }
+}
+
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
     const QString otherEmail = u"partner@example.com"_s;
