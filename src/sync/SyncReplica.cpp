@@ -453,12 +453,17 @@ std::optional<SyncReplica::Records> SyncReplica::recordsOf(const Change& change)
 /// added to and closed positions of but not taken from, so a record that it lacks tells that at least that one may
 /// never have arrived. Of a file without such records, an upload that may have arrived counts as arrived. A copy is
 /// kept all the same, should it not have.
+/// Within a session, where the download came after a return of the upload that the device missed, such contents are
+/// announced whatever the records say, as they were before there was anything to tell: records show trades, not the
+/// trader's changes to a position, and only the sign-in's backup would have kept a copy without a word.
 SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& download) const
 {
     if (syncedHashes(download.name).contains(change.hash))
         return Reach::reached;
     if (!unansweredHashes(download).contains(change.hash))
         return Reach::never;
+    if (!m_known.value(download.name).hash.isEmpty())
+        return Reach::perhapsNot;
     if (!Records::keptIn(download.name))
         return Reach::likely;
     const std::optional<Records> sent = recordsOf(change);

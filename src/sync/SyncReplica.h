@@ -180,7 +180,7 @@ private:
         reached,
         /// Its upload went unanswered, and all that tells says that it arrived: a copy is kept, without a word.
         likely,
-        /// Its upload went unanswered, and the account's copy lacks some of its records.
+        /// Its upload went unanswered, and the account's copy lacks some of its records, or nothing tells.
         perhapsNot,
         never,
     };

@@ -90,7 +90,7 @@ TEST_F(SyncTransfer, AnUploadLostOnItsWayIsSetAsideWhenTheNewHoldersBookComes)
     EXPECT_THAT(errorOf(desk), HasText("paper-positions.json had changes that never reached your account."));
 }
 
-TEST_F(SyncTransfer, AnUnansweredUploadWhoseReturnTheDeviceMissedIsAnnouncedOnlyIfTheNewBookLacksItsTrade)
+TEST_F(SyncTransfer, AnUnansweredUploadWhoseReturnTheDeviceMissedIsAnnouncedAsPerhapsNeverArrived)
 {
     desk->trade(u"synced"_s);
     clock.advance(5s);
@@ -112,13 +112,10 @@ TEST_F(SyncTransfer, AnUnansweredUploadWhoseReturnTheDeviceMissedIsAnnouncedOnly
         clock.advance(5s);
         EXPECT_EQ(desk->trades().contains(thesis), stored);
         EXPECT_TRUE(desk.copies(conflicts, bookName).contains(thesis.toUtf8()));
-        if (stored) {
-            EXPECT_EQ(errorOf(desk), QString());
-        } else {
-            EXPECT_EQ(errorOf(desk), qformat("paper-positions.json had changes that may never have reached your "
-                                             "account. They were kept in {}.",
-                                             desk.folders(conflicts).last()));
-        }
+        EXPECT_EQ(errorOf(desk), qformat("paper-positions.json had changes that may never have reached your account. "
+                                         "They were kept in {}.",
+                                         desk.folders(conflicts).last()));
+        desk->sync.dismissNotices(desk->sync.standingNotices());
         ASSERT_TRUE(await(desk->sync.takeOver()));
         clock.advance(25s);
         ASSERT_TRUE(desk->gate.allowsTrading());
