@@ -261,6 +261,7 @@ TEST_P(SyncAccountAfterAnUnansweredUpload, SigningInAgainAnnouncesTheTradeThatIt
             qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice, backup));
     EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
     EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("unanswered"));
+    EXPECT_TRUE(desk.folders(conflicts).isEmpty());
 }
 
 constexpr auto never = "never reached";
