@@ -53,7 +53,8 @@ QStringList SyncManager::standingNotices() const
 
 void SyncManager::dismissNotices(const QStringList& seen)
 {
-    m_replica.dismissSetAsideNotices(seen);
+    // A file that cannot be written is said on screen by the storage, and the notice comes back at the next launch.
+    std::ignore = m_replica.dismissNotices(seen);
     Q_EMIT changed();
 }
 
@@ -61,6 +62,9 @@ void SyncManager::start()
 {
     if (m_session)
         return;
+    m_replica.loadNotices();
+    if (!standingNotices().isEmpty())
+        Q_EMIT changed();
     if (QFile::exists(m_storage.path(handoverFileName)))
         m_resumeNotBefore = m_clock.uptime() + handoverWait;
     if (auto session = SyncSession::load(m_storage)) {

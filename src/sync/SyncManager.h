@@ -55,11 +55,11 @@ public:
     const std::optional<QDateTime>& lastSyncedAt() const { return m_lastSyncedAt; }
     /// The standing notices, then the latest failure or, without one, the notices about files that were refused.
     std::optional<QString> lastError() const;
-    /// What stays on screen whatever passes, take-overs or sign-ins come after: trading state that a download
-    /// replaced before it reached the account, until the trader dismisses it, and live positions that nothing
-    /// manages now, for as long as the program runs.
+    /// What stays on screen whatever passes, take-overs, sign-ins or relaunches come after, until the trader dismisses
+    /// it: live positions that nothing manages now, and trading state that a download replaced before it reached the
+    /// account.
     QStringList standingNotices() const;
-    /// Those of the standing notices that the trader may dismiss.
+    /// Those of the standing notices that tell of trading state set aside.
     const QStringList& setAsideNotices() const { return m_replica.setAsideNotices(); }
     /// Dismisses those that the trader saw: one that came since stays.
     void dismissNotices(const QStringList& seen);
@@ -68,7 +68,7 @@ public:
     /// Why sync can send nothing at all, if so.
     const std::optional<QString>& configurationProblem() const { return m_api.endpoint().problem(); }
 
-    /// Resumes the stored session, if there is one.
+    /// Takes up the standing notices of earlier runs, and resumes the stored session, if there is one.
     void start();
 
     /// These three never throw: a failure is their outcome, lands in lastError() and changes nothing else.

@@ -5,6 +5,7 @@
 #include "core/Worker.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
+#include "trading/PaperJournal.h"
 #include "trading/PaperPositions.h"
 #include "trading/PositionLedger.h"
 
@@ -63,10 +64,52 @@ std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QSt
 
 } // namespace
 
+bool SyncReplica::Records::keptIn(const QString& name)
+{
+    return name == PaperPositions::fileName || name == PaperJournal::fileName;
+}
+
+std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name, const QByteArray& bytes)
+{
+    Records records;
+    if (name == PaperJournal::fileName) {
+        const auto journal = PaperJournal::decode(bytes);
+        if (!journal)
+            return std::nullopt;
+        for (const PaperJournalEntry& entry : *journal)
+            records.ids.insert(entry.id);
+        return records;
+    }
+    if (name != PaperPositions::fileName)
+        return std::nullopt;
+    const auto book = PositionLedger::decode(bytes);
+    if (!book)
+        return std::nullopt;
+    for (const PaperPosition& position : *book) {
+        records.ids.insert(position.id);
+        if (!position.isOpen())
+            records.closed.insert(position.id);
+        for (const PositionAdd& add : position.adds.value_or(QList<PositionAdd>()))
+            records.adds.insert(add.id);
+        if (position.isOpen() && position.liveAccount) {
+            records.openLive.append(
+                {position.id, qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
+                                      toText(position.optionType), position.quantity)});
+        }
+    }
+    return records;
+}
+
+bool SyncReplica::Records::within(const Records& later) const
+{
+    return later.ids.contains(ids) && later.closed.contains(closed) && later.adds.contains(adds);
+}
+
 SyncReplica::Download SyncReplica::Download::of(const QString& name, qint64 version, const QByteArray& plaintext)
 {
     const QByteArray bytes = name == SyncFiles::vault ? plaintext : SyncFiles::normalizeDates(plaintext);
-    return {name, version, SyncCrypto::sha256Hex(plaintext), bytes, SyncCrypto::sha256Hex(bytes)};
+    return {
+        name, version, SyncCrypto::sha256Hex(plaintext), bytes, SyncCrypto::sha256Hex(bytes), Records::of(name, bytes)};
 }
 
 SyncReplica::SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock)
@@ -79,6 +122,22 @@ void SyncReplica::load()
 {
     using Known = QMap<QString, KnownFile>;
     m_known = Json::tryDecode<Known>(m_storage.read(fileName).value_or(QByteArray())).value_or(Known());
+}
+
+void SyncReplica::loadNotices()
+{
+    // One that cannot be read is kept aside by the storage, never overwritten.
+    const StandingNotices kept = m_storage.load<StandingNotices>(noticesFileName).value_or(StandingNotices());
+    for (const auto& [folder, notice] : kept.unmanaged.asKeyValueRange()) {
+        if (!m_unmanagedNotices.contains(folder))
+            m_unmanagedNotices.insert(folder, notice);
+    }
+    QStringList setAside = kept.setAside;
+    for (const QString& notice : std::as_const(m_setAsideNotices)) {
+        if (!setAside.contains(notice))
+            setAside.append(notice);
+    }
+    m_setAsideNotices = setAside;
 }
 
 void SyncReplica::reset()
@@ -247,9 +306,11 @@ QStringList SyncReplica::notices() const
     return notices;
 }
 
-void SyncReplica::dismissSetAsideNotices(const QStringList& seen)
+Outcome SyncReplica::dismissNotices(const QStringList& seen)
 {
     m_setAsideNotices.removeIf([&seen](const QString& notice) { return seen.contains(notice); });
+    m_unmanagedNotices.removeIf([&seen](const auto& notice) { return seen.contains(notice.value()); });
+    return saveNotices();
 }
 
 std::optional<QByteArray> SyncReplica::contents(const QString& name) const
@@ -276,12 +337,14 @@ Outcome SyncReplica::applyVault(const Download& download, const Owners& owners)
 
 Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 {
-    const auto& [name, version, sentHash, bytes, hash] = download;
+    const auto& [name, version, sentHash, bytes, hash, records] = download;
     // Also before a refusal, which keeps the local contents: the next download replaces them.
-    const std::optional<Change> change = endangeredChange(download);
+    const std::optional<Change> replaced = replacedState(download);
+    const Reach reach = replaced ? reachOf(*replaced, download) : Reach::reached;
+    const QStringList unmanaged = replaced ? unmanagedPositions(*replaced, download) : QStringList();
     QString keptIn;
-    if (change) {
-        if (Outcome kept = setAside(*change, keptIn); !kept)
+    if (reach != Reach::reached || !unmanaged.isEmpty()) {
+        if (Outcome kept = setAside(*replaced, keptIn); !kept)
             return kept;
     }
 
@@ -292,50 +355,79 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         return Outcome::success();
     }
 
-    if (change) {
-        // Beside any earlier one, which the trader may not have seen yet.
+    const bool announced = reach == Reach::never || reach == Reach::perhapsNot;
+    if (announced) {
         const QString notice =
-            qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn);
+            reach == Reach::never
+                ? qformat("{} had changes that never reached your account. They were kept in {}.", name, keptIn)
+                : qformat("{} had changes that may never have reached your account. They were kept in {}.", name,
+                          keptIn);
+        // Beside any earlier one, which the trader may not have seen yet.
         if (!m_setAsideNotices.contains(notice))
             m_setAsideNotices.append(notice);
-        noteUnmanaged(*change, download, keptIn);
+    }
+    if (!unmanaged.isEmpty()) {
+        m_unmanagedNotices.insert(keptIn,
+                                  qformat("No device manages these live positions now: {}. They were kept in {}.",
+                                          unmanaged.join(u", "_s), keptIn));
+    }
+    // Before the contents go, so that no relaunch can come between.
+    if (announced || !unmanaged.isEmpty()) {
+        if (Outcome saved = saveNotices(); !saved)
+            return saved;
     }
     if (Outcome written = m_storage.write(name, bytes); !written)
         return written;
+    if (records)
+        m_downloaded.insert(name, {hash, *records});
     record(name, {.version = version, .hash = hash});
     return Outcome::success();
 }
 
-/// The hashes of contents that the account has, or may have.
-/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all; an
-/// upload of that session that went unanswered may have reached the account too, unless the download's version tells
-/// that it did not, and the sign-in's backup has a copy should it not have. Within a session such an upload is known
-/// for ours when it comes back, and until then the contents are set aside as any other.
+/// The hashes of contents that the account has.
+/// Until a name syncs in this session, it last synced in the account's previous session here, if it did at all.
 /// Contents that were set aside when a download was refused count as synced since, but never reached the account
 /// either.
-QStringList SyncReplica::syncedHashes(const Download& download) const
+QStringList SyncReplica::syncedHashes(const QString& name) const
 {
-    const QString& name = download.name;
     const KnownFile known = m_known.value(name);
     if (known.refused.value_or(false) && known.hash == m_backedUp.value(name).hash)
         return {};
     if (!known.hash.isEmpty())
         return {known.hash};
+    if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
+        return {last};
+    return {};
+}
+
+/// The hashes of uploads that went unanswered and may have reached the account, unless the download's version tells
+/// that they did not. Until a name syncs in this session, they are those of the account's previous session here.
+QStringList SyncReplica::unansweredHashes(const Download& download) const
+{
+    const KnownFile known = m_known.value(download.name);
+    QList<UnconfirmedUpload> uploads;
+    if (known.hash.isEmpty()) {
+        uploads = m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(download.name);
+    } else {
+        const QMap<QString, qint64> sentOn = known.sentOn.value_or(QMap<QString, qint64>());
+        for (const QString& hash : known.unconfirmed.value_or(QStringList())) {
+            // An earlier version kept no version for it, so it is not counted on to have arrived.
+            if (sentOn.contains(hash))
+                uploads.append({.hash = hash, .baseVersion = sentOn.value(hash)});
+        }
+    }
     QStringList hashes;
-    for (const UnconfirmedUpload& upload :
-         m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(name)) {
+    for (const UnconfirmedUpload& upload : uploads) {
         if (mayHaveArrived(upload, download))
             hashes.append(upload.hash);
     }
-    if (const QString last = m_lastSession.hashes.value(name); !last.isEmpty())
-        hashes.append(last);
     return hashes;
 }
 
-/// Trading state that the account does not have: changed since it last synced, and not what the download brings.
-std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download& download) const
+/// The trading state that a download is about to replace. Read here and now: on a worker, a last trade could slip in
+/// between this look and the replacement.
+std::optional<SyncReplica::Change> SyncReplica::replacedState(const Download& download) const
 {
-    // Read here and now: on a worker, a last trade could slip in between this look and the replacement.
     const QString& name = download.name;
     if (!SyncFiles::state.contains(name))
         return std::nullopt;
@@ -343,9 +435,56 @@ std::optional<SyncReplica::Change> SyncReplica::endangeredChange(const Download&
     if (!bytes)
         return std::nullopt;
     Change change{.name = name, .plaintext = *bytes, .hash = SyncCrypto::sha256Hex(*bytes)};
-    if (change.hash == download.hash || syncedHashes(download).contains(change.hash))
+    if (change.hash == download.hash)
         return std::nullopt;
     return change;
+}
+
+std::optional<SyncReplica::Records> SyncReplica::recordsOf(const Change& change) const
+{
+    if (const auto downloaded = m_downloaded.constFind(change.name);
+        downloaded != m_downloaded.cend() && downloaded->first == change.hash)
+        return downloaded->second;
+    return Records::of(change.name, change.plaintext);
+}
+
+/// Contents that synced reached the account. Those of an upload that went unanswered may have, unless the download's
+/// version tells that they did not; and then each of their records is in the download, which devices may since have
+/// added to and closed positions of but not taken from, so a record that it lacks tells that at least that one may
+/// never have arrived. Of a file without such records, an upload that may have arrived counts as arrived. A copy is
+/// kept all the same, should it not have.
+/// Within a session, where the download came after a return of the upload that the device missed, such contents are
+/// announced whatever the records say, as they were before there was anything to tell: records show trades, not the
+/// trader's changes to a position, and only the sign-in's backup would have kept a copy without a word.
+SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& download) const
+{
+    if (syncedHashes(download.name).contains(change.hash))
+        return Reach::reached;
+    if (!unansweredHashes(download).contains(change.hash))
+        return Reach::never;
+    if (!m_known.value(download.name).hash.isEmpty())
+        return Reach::perhapsNot;
+    if (!Records::keptIn(download.name))
+        return Reach::likely;
+    const std::optional<Records> sent = recordsOf(change);
+    return sent && download.records && sent->within(*download.records) ? Reach::likely : Reach::perhapsNot;
+}
+
+/// A live position that the account's book lacks is a real contract that no device's exits watch any more, whatever the
+/// hashes say: a device may have removed it, or it may never have reached the account.
+QStringList SyncReplica::unmanagedPositions(const Change& change, const Download& download) const
+{
+    if (change.name != PaperPositions::fileName || !download.records || !change.plaintext.contains("\"liveAccount\""))
+        return {};
+    const std::optional<Records> local = recordsOf(change);
+    if (!local)
+        return {};
+    QStringList unmanaged;
+    for (const auto& [id, position] : local->openLive) {
+        if (!download.records->ids.contains(id))
+            unmanaged.append(position);
+    }
+    return unmanaged;
 }
 
 /// Gives the folder that keeps a copy of the change: a backup that has the very contents already, or a new one.
@@ -364,31 +503,6 @@ Outcome SyncReplica::setAside(const Change& change, QString& folder)
     return Outcome::success();
 }
 
-/// A live position that the account's book lacks is a real contract that no device's exits watch any more.
-void SyncReplica::noteUnmanaged(const Change& change, const Download& download, const QString& folder)
-{
-    if (change.name != PaperPositions::fileName || !change.plaintext.contains("\"liveAccount\""))
-        return;
-    const auto local = PositionLedger::decode(change.plaintext);
-    const auto account = PositionLedger::decode(download.bytes);
-    if (!local || !account)
-        return;
-    QSet<QUuid> kept;
-    for (const PaperPosition& position : *account)
-        kept.insert(position.id);
-    QStringList unmanaged;
-    for (const PaperPosition& position : *local) {
-        if (position.isOpen() && position.liveAccount && !kept.contains(position.id)) {
-            unmanaged.append(qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
-                                     toText(position.optionType), position.quantity));
-        }
-    }
-    if (unmanaged.isEmpty())
-        return;
-    m_unmanagedNotices.insert(folder, qformat("No device manages these live positions now: {}. They were kept in {}.",
-                                              unmanaged.join(u", "_s), folder));
-}
-
 /// Within the support folder. The date can be set back, so the folder of this second may be taken.
 QString SyncReplica::freeConflictPath(const QString& name) const
 {
@@ -404,6 +518,17 @@ void SyncReplica::record(const QString& name, const KnownFile& entry)
     m_known.insert(name, entry);
     m_problems.remove(name);
     saveKnown();
+}
+
+/// Private and never synced: the notices name folders and positions of this device. A dismissed one is gone from the
+/// disk too.
+Outcome SyncReplica::saveNotices()
+{
+    const QString path = m_storage.path(noticesFileName);
+    if (m_setAsideNotices.isEmpty() && m_unmanagedNotices.isEmpty() && (!QFile::exists(path) || QFile::remove(path)))
+        return Outcome::success();
+    return m_storage.save(noticesFileName,
+                          StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
 }
 
 void SyncReplica::saveKnown()

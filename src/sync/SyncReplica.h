@@ -4,6 +4,9 @@
 #include "core/Keychain.h"
 #include "core/Task.h"
 
+#include <QSet>
+#include <QUuid>
+
 namespace corvantine {
 
 /// What this device last agreed with the server about one name.
@@ -53,6 +56,16 @@ struct LastSessions {
 };
 BOOST_DESCRIBE_STRUCT(LastSessions, (), (account, hashes, unconfirmed, earlier))
 
+/// The notices that stay until the trader dismisses them, whatever relaunches and accounts come between: they name
+/// folders of this device.
+struct StandingNotices {
+    /// Of live positions that nothing manages now, by the folder that keeps their record.
+    QMap<QString, QString> unmanaged;
+    /// Of trading state that a download replaced before it reached the account, the oldest first.
+    QStringList setAside;
+};
+BOOST_DESCRIBE_STRUCT(StandingNotices, (), (unmanaged, setAside))
+
 /// This device's copy of the synced files: what has changed here, and how a download takes effect. Nothing is ever
 /// merged, so trading state that a download would destroy is first copied to a backup folder, which is never cleaned.
 class SyncReplica
@@ -72,6 +85,27 @@ public:
         QString hash;
     };
 
+    /// What of a file of trading state stays in the account's later copies once it has reached the account, whatever
+    /// devices do there since: the ids of its records, and of the book which of them are closed and which scale-ins
+    /// they had, since a close is never undone and a scale-in never taken back. Only a removal, which the trader makes
+    /// on purpose, takes one out.
+    struct Records {
+        QSet<QUuid> ids;
+        QSet<QUuid> closed;
+        QSet<QUuid> adds;
+        /// The book's open positions that a broker account holds, in its order, with the words that name them.
+        QList<std::pair<QUuid, QString>> openLive;
+
+        /// Whether the file keeps such records: the book and the journal. Of the others, the log and the detected
+        /// alerts are cut to their latest entries, the claims against buying twice are given back and run out, and
+        /// the signals and scan results are replaced whole.
+        static bool keptIn(const QString& name);
+        /// Nothing for the other files, or contents that cannot be read.
+        static std::optional<Records> of(const QString& name, const QByteArray& bytes);
+        /// Whether all of them are in a later copy.
+        bool within(const Records& later) const;
+    };
+
     /// An opened download.
     struct Download {
         /// Takes long for a large file, and may run on any thread.
@@ -84,14 +118,19 @@ public:
         /// The contents as their store can read them, and their hash.
         QByteArray bytes;
         QString hash;
+        /// Of those contents, where the file keeps records.
+        std::optional<Records> records;
     };
 
     static inline const QString fileName = u"sync-state.json"_s;
     static inline const QString lastSessionFileName = u"sync-last-session.json"_s;
+    static inline const QString noticesFileName = u"sync-notices.json"_s;
 
     SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock);
 
     void load();
+    /// Takes up the standing notices of earlier runs, beside any that came in this one.
+    void loadNotices();
     /// Forgets what was synced, but only in memory.
     void reset();
     /// Empties the file in which it is kept. A new session must not inherit the versions of another.
@@ -123,24 +162,37 @@ public:
 
     /// What the trader should know about downloads that were refused.
     QStringList notices() const;
-    /// Of trading state that a download replaced before it reached the account, the oldest first. They stay, whatever
-    /// else happens, until the trader has seen them.
+    /// Of trading state that a download replaced before it reached the account, the oldest first. They and those of
+    /// unmanagedNotices() stay, whatever else happens and across a relaunch, until the trader has seen them.
     const QStringList& setAsideNotices() const { return m_setAsideNotices; }
-    /// Only those that the trader saw, so that one which came since stays.
-    void dismissSetAsideNotices(const QStringList& seen);
-    /// Of live positions that left the book with trading state set aside, which nothing manages now. They stay for as
-    /// long as the program runs, whatever else happens.
+    /// Of live positions that a download took from the book, which nothing manages now.
     QStringList unmanagedNotices() const { return m_unmanagedNotices.values(); }
+    /// Only those that the trader saw, so that one which came since stays.
+    Outcome dismissNotices(const QStringList& seen);
 
 private:
     std::optional<QByteArray> contents(const QString& name) const;
     QString hashOfContents(const QString& name) const;
     Outcome applyVault(const Download& download, const Owners& owners);
     Outcome applyFile(const Download& download, const Applier& applier);
-    QStringList syncedHashes(const Download& download) const;
-    std::optional<Change> endangeredChange(const Download& download) const;
+    /// How far trading state that a download replaces had reached the account.
+    enum class Reach {
+        reached,
+        /// Its upload went unanswered, and all that tells says that it arrived: a copy is kept, without a word.
+        likely,
+        /// Its upload went unanswered, and the account's copy lacks some of its records, or nothing tells.
+        perhapsNot,
+        never,
+    };
+
+    QStringList syncedHashes(const QString& name) const;
+    QStringList unansweredHashes(const Download& download) const;
+    std::optional<Change> replacedState(const Download& download) const;
+    std::optional<Records> recordsOf(const Change& change) const;
+    Reach reachOf(const Change& change, const Download& download) const;
+    QStringList unmanagedPositions(const Change& change, const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
-    void noteUnmanaged(const Change& change, const Download& download, const QString& folder);
+    Outcome saveNotices();
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);
     void saveKnown();
@@ -160,6 +212,9 @@ private:
     QHash<QString, Backup> m_backedUp;
     /// By name, why its latest download had no effect.
     QMap<QString, QString> m_problems;
+    /// By name, the hash and the records of the contents that its latest download left, which a device that follows
+    /// keeps until the next: they spare this thread reading a long book again.
+    QHash<QString, std::pair<QString, Records>> m_downloaded;
     QStringList m_setAsideNotices;
     QMap<QString, QString> m_unmanagedNotices;
 };

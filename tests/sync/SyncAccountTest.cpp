@@ -172,23 +172,41 @@ TEST_F(SyncAccount, AnUploadWhoseReplyWasLostMayHaveReachedTheAccount)
     EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("first"));
 }
 
-/// An upload that never reached the server, which this device cannot tell from one whose reply was lost, and what
-/// the account got from other devices since.
-struct LostUpload {
+/// An upload of the book whose reply never came, which this device cannot tell by itself from one that never arrived;
+/// what the account got from other devices since, and what came between the sign-out and the sign-in again. As
+/// docs/sync.md says: a download that is not later than the version after the upload's tells that it never arrived,
+/// and so does a later book that lacks one of its trades.
+struct UnansweredUpload {
     std::string name;
-    /// The book had reached the account before, so that the lost upload was not its first.
+    /// The server stored it, and only its reply was lost.
+    bool stored;
+    /// The book had reached the account before, so that the upload was not its first.
     bool syncedBefore;
-    bool laptopTrades;
+    int laptopUploads;
+    bool live;
+    /// From the failed pass to the sign-out, within the 5 s to the next pass.
+    Duration gap;
+    bool relaunch;
+    bool otherAccountBetween;
+    /// The words of the notice, or nothing.
+    const char* notice;
 
-    friend void PrintTo(const LostUpload& upload, std::ostream* out) { *out << upload.name; }
+    friend void PrintTo(const UnansweredUpload& upload, std::ostream* out) { *out << upload.name; }
 };
 
-struct SyncAccountAfterALostUpload : SyncAccount, testing::WithParamInterface<LostUpload> {
+struct SyncAccountAfterAnUnansweredUpload : SyncAccount, testing::WithParamInterface<UnansweredUpload> {
 };
 
-TEST_P(SyncAccountAfterALostUpload, SigningInAgainAnnouncesTheTradeThatItSetsAside)
+TEST_P(SyncAccountAfterAnUnansweredUpload, SigningInAgainAnnouncesTheTradeThatItSetsAsideOnlyIfTheAccountLacksIt)
 {
-    const auto& [name, syncedBefore, laptopTrades] = GetParam();
+    const auto& [name, stored, syncedBefore, laptopUploads, live, gap, relaunch, otherAccountBetween, notice] =
+        GetParam();
+    const QString otherEmail = u"partner@example.com"_s;
+    std::optional<SyncDevice> partner;
+    if (otherAccountBetween) {
+        partner.emplace(clock, server, u"Partner"_s);
+        ASSERT_TRUE(await((*partner)->sync.createAccount(otherEmail, password)));
+    }
     ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
     QStringList account;
     if (syncedBefore) {
@@ -197,34 +215,128 @@ TEST_P(SyncAccountAfterALostUpload, SigningInAgainAnnouncesTheTradeThatItSetsAsi
         clock.advance(5s);
     }
     ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
-    desk->trade(u"lost"_s);
-    server.script({.method = "PUT", .target = bookName, .drop = true});
+    desk->trade(u"unanswered"_s, live ? std::optional(u"5WT00001"_s) : std::nullopt);
+    if (stored)
+        account.append(u"unanswered"_s);
+    server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = stored});
     ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    clock.advance(gap);
     await(desk->sync.signOut());
-    desk.restart();
+    const qint64 sentOn = server.file(email, bookName).version - (stored ? 1 : 0);
+    if (relaunch)
+        desk.restart();
+    if (otherAccountBetween) {
+        clock.advance(1s);
+        ASSERT_TRUE(await(desk->sync.signIn(otherEmail, password)));
+        clock.advance(5s);
+        await(desk->sync.signOut());
+        if (relaunch)
+            desk.restart();
+    }
 
     clock.advance(5s);
     ASSERT_EQ(laptop->trades(), account);
-    if (laptopTrades) {
+    if (laptopUploads > 0) {
         ASSERT_TRUE(await(laptop->sync.takeOver()));
         clock.advance(20s);
-        laptop->trade(u"laptop's"_s);
-        account.append(u"laptop's"_s);
-        clock.advance(5s);
+        for (int upload = 0; upload < laptopUploads; ++upload) {
+            laptop->trade(qformat("laptop's {}", upload));
+            account.append(qformat("laptop's {}", upload));
+            clock.advance(5s);
+        }
     }
+    ASSERT_EQ(server.file(email, bookName).version, sentOn + (stored ? 1 : 0) + laptopUploads);
+    clock.advance(1s);
     ASSERT_TRUE(await(desk->sync.signIn(email, password)));
     EXPECT_EQ(desk->trades(), account);
-    EXPECT_EQ(errorOf(desk),
-              qformat("paper-positions.json had changes that never reached your account. They were kept in {}.",
-                      desk.folders(signInBackups).value(0)));
-    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("lost"));
+    const QString backup = desk.folders(signInBackups).last();
+    QStringList notices;
+    if (notice && live) {
+        notices.append(qformat(
+            "No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in {}.",
+            backup));
+    }
+    if (notice)
+        notices.append(
+            qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice, backup));
+    EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+    EXPECT_TRUE(desk.copies(signInBackups, bookName).contains("unanswered"));
+    EXPECT_TRUE(desk.folders(conflicts).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, SyncAccountAfterALostUpload,
-                         testing::Values(LostUpload{"AndNothingSince", true, false},
-                                         LostUpload{"AndOneUploadOfAnotherDevice", true, true},
-                                         LostUpload{"AsTheFirstUploadOfTheBook", false, true}),
-                         [](const auto& info) { return info.param.name; });
+constexpr auto never = "never reached";
+constexpr auto mayNever = "may never have reached";
+
+INSTANTIATE_TEST_SUITE_P(
+    , SyncAccountAfterAnUnansweredUpload,
+    testing::Values(
+        UnansweredUpload{"LostAndNothingSince", false, true, 0, false, 0s, true, false, never},
+        UnansweredUpload{"LostAndOneUploadOfAnotherDevice", false, true, 1, false, 0s, true, false, never},
+        UnansweredUpload{"LostAsTheFirstUploadOfTheBook", false, false, 1, false, 0s, true, false, never},
+        UnansweredUpload{"LostAndTwoUploadsSince", false, true, 2, false, 0s, false, false, mayNever},
+        UnansweredUpload{"LostAndThreeUploadsAfterARelaunch", false, true, 3, false, 4s, true, false, mayNever},
+        UnansweredUpload{"LostLiveAndTwoUploads", false, true, 2, true, 1s, false, false, mayNever},
+        UnansweredUpload{"LostLiveAsTheFirstAndThreeUploads", false, false, 3, true, 4s, true, false, mayNever},
+        UnansweredUpload{"LostAndAnotherAccountBetween", false, true, 2, false, 1s, false, true, mayNever},
+        UnansweredUpload{"LostAndAnotherAccountAndARelaunchBetween", false, true, 3, true, 0s, true, true, mayNever},
+        UnansweredUpload{"StoredAndNothingSince", true, true, 0, false, 0s, false, false, nullptr},
+        UnansweredUpload{"StoredAndOneUploadAfterARelaunch", true, false, 1, false, 4s, true, false, nullptr},
+        UnansweredUpload{"StoredLiveAndThreeUploads", true, true, 3, true, 1s, true, false, nullptr},
+        UnansweredUpload{"StoredAndAnotherAccountBetween", true, true, 2, false, 0s, true, true, nullptr}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SyncAccount, ASaleScaleInOrJournalEntryWhoseUploadWentUnansweredIsAnnouncedOnlyIfTheAccountLacksIt)
+{
+    struct Case {
+        QString file;
+        std::function<void(SyncedDesk&)> change;
+    };
+    const auto sale = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.book.fakeSell(device.book.positions().first().id, 2, std::nullopt, u"sold"_s));
+    };
+    const auto scaleIn = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.book.topUp(device.book.positions().first().contractSymbol, 1, 1.6, u"scale-in"_s));
+    };
+    const auto journalEntry = [](SyncedDesk& device) {
+        ASSERT_TRUE(device.journal.add({.timestamp = device.clock.now()}));
+    };
+    const QList<Case> cases{{bookName, sale}, {bookName, scaleIn}, {PaperJournal::fileName, journalEntry}};
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    for (const auto& [file, change] : cases) {
+        for (const bool stored : {true, false}) {
+            desk->trade(u"held"_s);
+            clock.advance(5s);
+            change(*desk.operator->());
+            server.script({.method = "PUT", .target = file, .drop = true, .takesEffect = stored});
+            ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+            const QByteArray unanswered = desk->storage.read(file).value();
+            await(desk->sync.signOut());
+            clock.advance(5s);
+            ASSERT_TRUE(await(laptop->sync.takeOver()));
+            clock.advance(20s);
+            for (int upload = 0; upload < 2; ++upload) {
+                journalEntry(*laptop.operator->());
+                laptop->trade(u"laptop's"_s);
+                clock.advance(5s);
+            }
+            ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+            EXPECT_EQ(desk->storage.read(file), laptop->storage.read(file));
+            EXPECT_EQ(desk.copies(signInBackups, file).count(unanswered), 1);
+            // The log of a sale was not even sent, as the pass failed before it.
+            const QStringList notices = desk->sync.setAsideNotices().filter(file + u" had"_s);
+            EXPECT_EQ(notices, stored ? QStringList()
+                                      : QStringList{qformat("{} had changes that may never have reached your account. "
+                                                            "They were kept in {}.",
+                                                            file, desk.folders(signInBackups).last())});
+
+            desk->sync.dismissNotices(desk->sync.standingNotices());
+            ASSERT_TRUE(await(desk->sync.takeOver()));
+            clock.advance(25s);
+            ASSERT_TRUE(desk->gate.allowsTrading());
+        }
+    }
+}
 
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
@@ -260,6 +372,7 @@ TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
         const auto kept = desk->storage.read(backup + u'/' + bookName).value_or(QByteArray());
         for (const QString& thesis : before)
             EXPECT_TRUE(kept.contains(thesis.toUtf8())) << thesis;
+        desk->sync.dismissNotices(desk->sync.standingNotices());
     }
 }
 
@@ -353,6 +466,42 @@ TEST_F(SyncAccount, SetAsideTradesStayAnnouncedUntilTheTraderDismissesThem)
     EXPECT_EQ(errorOf(desk), notices.last());
     desk->sync.dismissNotices(notices);
     EXPECT_EQ(errorOf(desk), QString());
+}
+
+TEST_F(SyncAccount, StandingNoticesOutlastARelaunchUntilTheTraderDismissesThem)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"synced"_s);
+    clock.advance(5s);
+    desk->trade(u"live, never pushed"_s, u"5WT00001"_s);
+    await(desk->sync.signOut());
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    clock.advance(1s);
+    const QStringList notices = desk->sync.standingNotices();
+    ASSERT_EQ(notices.size(), 2);
+    ASSERT_THAT(notices.first(), HasText("No device manages these live positions now"));
+
+    const QString file = desk->storage.path(SyncReplica::noticesFileName);
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), notices);
+    EXPECT_EQ(errorOf(desk), notices.join(u'\n'));
+    EXPECT_EQ(modeOf(file), 0600U);
+    EXPECT_FALSE(PrivateFiles::read(file).value_or(QByteArray()).contains(desk.token().toUtf8()));
+    for (const auto& request : server.requests())
+        EXPECT_FALSE(request.body.contains("manages")) << request.target;
+
+    // They name folders of this device, whichever account is signed in or none.
+    await(desk->sync.signOut());
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), notices);
+    desk->sync.dismissNotices({notices.first()});
+    EXPECT_FALSE(PrivateFiles::read(file).value_or(QByteArray()).contains("manages"));
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), QStringList{notices.last()});
+    desk->sync.dismissNotices(notices);
+    EXPECT_FALSE(QFile::exists(file));
+    desk.restart();
+    EXPECT_TRUE(desk->sync.standingNotices().isEmpty());
 }
 
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)

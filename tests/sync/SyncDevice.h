@@ -51,6 +51,8 @@ public:
     SyncedDesk* operator->() const { return m_desk.get(); }
 
     void restart();
+    /// Until restart(), nothing runs and `->` is not to be used.
+    void quit() { m_desk.reset(); }
     /// Starts again, talking to another server from now on.
     void restartWith(StandInSyncServer& server);
     /// With the files that a sign-in leaves, sparing the slow key derivation.

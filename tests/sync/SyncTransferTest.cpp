@@ -1,5 +1,6 @@
 #include "SyncRig.h"
 #include "core/PrivateFiles.h"
+#include "core/Text.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
 
@@ -89,6 +90,38 @@ TEST_F(SyncTransfer, AnUploadLostOnItsWayIsSetAsideWhenTheNewHoldersBookComes)
     EXPECT_THAT(errorOf(desk), HasText("paper-positions.json had changes that never reached your account."));
 }
 
+TEST_F(SyncTransfer, AnUnansweredUploadWhoseReturnTheDeviceMissedIsAnnouncedAsPerhapsNeverArrived)
+{
+    desk->trade(u"synced"_s);
+    clock.advance(5s);
+    // Stored with only its reply lost, or lost on its way; the desk quits before its next pass.
+    for (const bool stored : {true, false}) {
+        const QString thesis = stored ? u"stored"_s : u"lost"_s;
+        desk->trade(thesis);
+        server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = stored});
+        ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+        desk.quit();
+        clock.advance(5s);
+        ASSERT_TRUE(await(laptop->sync.takeOver()));
+        clock.advance(20s);
+        laptop->trade(thesis + u" 1"_s);
+        clock.advance(5s);
+        laptop->trade(thesis + u" 2"_s);
+        clock.advance(5s);
+        desk.restart();
+        clock.advance(5s);
+        EXPECT_EQ(desk->trades().contains(thesis), stored);
+        EXPECT_TRUE(desk.copies(conflicts, bookName).contains(thesis.toUtf8()));
+        EXPECT_EQ(errorOf(desk), qformat("paper-positions.json had changes that may never have reached your account. "
+                                         "They were kept in {}.",
+                                         desk.folders(conflicts).last()));
+        desk->sync.dismissNotices(desk->sync.standingNotices());
+        ASSERT_TRUE(await(desk->sync.takeOver()));
+        clock.advance(25s);
+        ASSERT_TRUE(desk->gate.allowsTrading());
+    }
+}
+
 TEST_F(SyncTransfer, TradesThatWereNeverPushedAreBackedUpBeforeAPullReplacesThem)
 {
     ASSERT_TRUE(await(laptop->sync.takeOver()));
@@ -104,6 +137,30 @@ TEST_F(SyncTransfer, TradesThatWereNeverPushedAreBackedUpBeforeAPullReplacesThem
     laptop->trade(u"later"_s);
     clock.advance(10s);
     EXPECT_EQ(desk.folders(conflicts).size(), 1);
+}
+
+TEST_F(SyncTransfer, ALiveTradeThatTheNewBookLacksIsAnnouncedThoughTheBookHadReachedTheAccount)
+{
+    desk->trade(u"live"_s, u"5WT00001"_s);
+    clock.advance(5s);
+    ASSERT_EQ(laptop->trades(), QStringList{u"live"_s});
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    laptop->trade(u"paper"_s);
+    clock.advance(10s);
+    ASSERT_EQ(desk->trades(), (QStringList{u"live"_s, u"paper"_s}));
+    EXPECT_EQ(errorOf(desk), QString());
+
+    // The laptop deletes it, and so nothing watches its exits.
+    ASSERT_TRUE(laptop->book.remove(laptop->book.positions().last().id));
+    clock.advance(10s);
+    ASSERT_EQ(desk->trades(), QStringList{u"paper"_s});
+    const QString kept = desk.folders(conflicts).value(0);
+    EXPECT_EQ(errorOf(desk),
+              qformat("No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1. They were kept in "
+                      "{}.",
+                      kept));
+    EXPECT_TRUE(desk->storage.read(kept + u'/' + bookName).value_or(QByteArray()).contains("5WT00001"));
 }
 
 TEST_F(SyncTransfer, ARefusedFileIsKeptAndReportedUntilItNextSyncs)

@@ -34,7 +34,7 @@ AccountSyncPanel::AccountSyncPanel(SyncManager& sync, const TradingGate& gate, c
         const bool signedIn = m_sync.email().has_value();
         account->setVisible(signedIn);
         form->setVisible(!signedIn);
-        m_shownNotices = m_sync.setAsideNotices();
+        m_shownNotices = m_sync.standingNotices();
         m_guard.show(*this, m_shownNotices.join(u'\n'), false);
         dismiss->setVisible(!m_shownNotices.isEmpty());
     });

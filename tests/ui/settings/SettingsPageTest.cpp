@@ -1,6 +1,9 @@
 #include "ui/settings/SettingsPage.h"
 
 #include "rig/DeskRig.h"
+#include "sync/SyncAPI.h"
+#include "sync/SyncCrypto.h"
+#include "sync/SyncSession.h"
 #include "ui/kit/Kit.h"
 #include "widgets/Driver.h"
 
@@ -124,6 +127,77 @@ TEST_F(Settings, TheConnectSheetStartsFromTheStoredCredentialsAndDisconnectingAs
     EXPECT_TRUE(ui.shows("Connected"));
     ui.click("Disconnect");
     EXPECT_TRUE(ui.shows("Not connected"));
+}
+
+/// A desk that quits and launches again, its Settings page as large as in a window of 1280 by 800.
+struct SettingsAcrossRelaunches : testing::Test, DeskRig {
+    static inline const QString email = u"a@b.c"_s;
+    static inline const QByteArray fileKey = QByteArray(32, '\x11');
+
+    std::optional<SettingsPage> page;
+    std::optional<Driver> ui;
+
+    Driver& open()
+    {
+        page.emplace(stores(), [] {});
+        return ui.emplace(*page, QSize{1103, 740});
+    }
+
+    void relaunch(const std::function<void()>& meanwhile = {})
+    {
+        ui.reset();
+        page.reset();
+        restart(meanwhile);
+    }
+
+    void storeSyncSession()
+    {
+        Storage files(home.path());
+        const QString id = SyncSession::deviceIdentity(files);
+        const SyncSession session{email, world.syncServer.issueToken(email, id, u"Desk"_s), SyncCrypto::hex(fileKey),
+                                  id, u"Desk"_s};
+        ASSERT_TRUE(session.save(files));
+    }
+};
+
+TEST_F(SettingsAcrossRelaunches, TheAccountCardKeepsItsNoticesThroughARelaunchUntilTheTraderDismissesThem)
+{
+    relaunch([this] { storeSyncSession(); });
+    ASSERT_TRUE(clock.advanceUntil([this] { return stores().sync.phase() == SyncManager::Phase::active; }, 10s));
+    // A live trade here, and before this device has pushed it, another takes over with a book of its own.
+    const OptionContract contract{
+        .symbol = u"AAPL  261218C00250000"_s, .underlying = u"AAPL"_s, .expiration = u"2026-12-18"_s, .strike = 250};
+    ASSERT_TRUE(stores().positions.fakeBuy({.ticker = u"AAPL"_s,
+                                            .contract = contract,
+                                            .entryPrice = 1.5,
+                                            .thesis = u"live"_s,
+                                            .liveAccount = u"5WT00001"_s}));
+    SyncAPI laptop(http, world.syncServer.baseUrl());
+    ASSERT_TRUE(await(laptop.forceLease(world.syncServer.issueToken(email, u"laptop"_s, u"Laptop"_s))).held);
+    world.syncServer.putFile(email, PaperPositions::fileName,
+                             SyncCrypto::seal("[]", PaperPositions::fileName, fileKey));
+    ASSERT_TRUE(clock.advanceUntil([this] { return stores().sync.standingNotices().size() == 2; }, 10s));
+    const QStringList notices = stores().sync.standingNotices();
+
+    relaunch();
+    Driver& shown = open();
+    clock.advance(1s);
+    for (const QString& notice : notices)
+        EXPECT_TRUE(shown.shows(notice)) << notice;
+    shown.pointAt(shown.find<Button>("Dismiss"));
+    EXPECT_THAT(shown.layoutFaults(), testing::IsEmpty());
+    shown.screenshot("settings-sync-notices-1280");
+    clock.advance(2s);
+    shown.nudge();
+    shown.click("Dismiss");
+    EXPECT_FALSE(shown.shows("No device manages") || shown.shows("never reached") || shown.shows("Dismiss"));
+    EXPECT_FALSE(QFile::exists(Storage(home.path()).path(SyncReplica::noticesFileName)));
+
+    relaunch();
+    Driver& again = open();
+    clock.advance(1s);
+    EXPECT_TRUE(stores().sync.standingNotices().isEmpty());
+    EXPECT_FALSE(again.shows("No device manages") || again.shows("Dismiss"));
 }
 
 } // namespace
