@@ -75,6 +75,9 @@ public:
     void clickHere() const;
     /// Moves the pointer a few points away and back, as a hand does that aims again.
     void nudge() const;
+    /// Takes the pointer out of the window, as to another program, and brings it back to where it was.
+    void leaveWindow() const;
+    void comeBack() const;
     /// Where the pointer is, in the window.
     QPoint pointer() const { return m_pointer; }
     QString cellText(const Text& table, int row, const Text& column) const;

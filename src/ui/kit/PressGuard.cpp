@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <climits>
 
@@ -257,6 +258,22 @@ protected:
             }
             break;
         }
+        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup or a
+        // tip of the desk's own that opens over a window takes the pointer nowhere.
+        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayShown(); break;
+        case QEvent::Show:
+            if (isOverlay(*static_cast<QWindow*>(watched)))
+                m_away = false;
+            break;
+        case QEvent::Enter:
+            if (isOverlay(*static_cast<QWindow*>(watched))) {
+                m_away = false;
+            } else if (std::exchange(m_away, false)) {
+                const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+                m_anchor = enter ? std::optional(enter->globalPosition().toPoint()) : std::nullopt;
+                aimed(true);
+            }
+            break;
         case QEvent::KeyPress:
             if (movesOn(*static_cast<QKeyEvent*>(event)))
                 aimed(false);
@@ -289,7 +306,23 @@ private:
             guard->aimedAgain(byPointer);
     }
 
+    /// A popup or a tip, which the desk opens over its windows.
+    static bool isOverlay(const QWindow& window)
+    {
+        const Qt::WindowType type = window.type();
+        return type == Qt::Popup || type == Qt::ToolTip;
+    }
+    static bool overlayShown()
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [](const QWindow* each) {
+                   return each->isVisible() && isOverlay(*each);
+               });
+    }
+
     std::optional<QPoint> m_anchor;
+    /// The pointer left the desk's windows, and has not come back yet.
+    bool m_away = false;
 };
 
 /// Watches one control of a panel that shows one item at a time.

@@ -3,6 +3,8 @@
 #include "ui/kit/Kit.h"
 #include "widgets/Driver.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 namespace corvantine {
@@ -268,6 +270,47 @@ TEST(PressGuardEverywhere, AMoveBeyondTheTremorLiftsTheHoldAfterAHandTrembled)
                 EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
             }
         }
+    }
+}
+
+TEST(PressGuardEverywhere, APointerThatWentAwayAndCameBackHasAimedAgain)
+{
+    for (const Kind kind : allKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Surface surface(kind);
+        surface.refuseOnce();
+
+        // The pointer coming into the window with no leaving before it, or back from a popup that the desk opened over
+        // it, has gone nowhere.
+        surface.clock.advance(29s);
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.pressTaken());
+        QMenu menu;
+        menu.addAction(u"Menu"_s);
+        menu.popup(surface.page.mapToGlobal(QPoint(10, 10)));
+        Driver::settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+        surface.ui.leaveWindow();
+        menu.close();
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.pressTaken());
+        EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+
+        // Gone to another program and back to the same point, it has aimed again.
+        surface.ui.leaveWindow();
+        surface.clock.advance(29s);
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.ui.shows(PressGuard::refusalText()));
+        EXPECT_TRUE(surface.pressTaken());
+
+        // Unless it came back less than a moment after another item took the place.
+        surface.ui.leaveWindow();
+        surface.setItems({3, 2, 1});
+        surface.clock.advance(160ms);
+        surface.ui.comeBack();
+        surface.clock.advance(1300ms);
+        EXPECT_FALSE(surface.pressTaken());
+        EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
     }
 }
 
