@@ -216,6 +216,16 @@ void Driver::nudge() const
     settle();
 }
 
+std::optional<QRect> Driver::refusalNote() const
+{
+    for (const QWidget* widget : shownIn(m_window)) {
+        const auto* source = dynamic_cast<const TextSource*>(widget);
+        if (source && source->texts().contains(PressGuard::refusalText()))
+            return QRect(widget->mapTo(&m_window, QPoint()), widget->size());
+    }
+    return std::nullopt;
+}
+
 void Driver::leaveWindow() const
 {
     settle();

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <optional>
 #include <stdexcept>
 
 namespace corvantine {
@@ -80,6 +81,8 @@ public:
     void comeBack() const;
     /// Where the pointer is, in the window.
     QPoint pointer() const { return m_pointer; }
+    /// Where the note of a refused press lies in the window, while it shows.
+    std::optional<QRect> refusalNote() const;
     QString cellText(const Text& table, int row, const Text& column) const;
     /// Answers the open save dialog, and returns the file name that it proposed.
     QString saveAs(const QString& path) const;

@@ -170,7 +170,15 @@ void LazyListView::tellRefused(QWidget& part, const std::optional<QPointF>& posi
     const QRect pressed = qobject_cast<const QAbstractButton*>(&part) || !position
                               ? QRect(origin, part.size())
                               : QRect(origin + position->toPoint(), QSize(1, 1));
-    PressGuard::tell(*card, card->rect(), pressed);
+    // It leaves readable what the card shows, its ticker and contract among them.
+    QList<QRect> readable;
+    for (const QWidget* shown : card->findChildren<QWidget*>()) {
+        const QList<QWidget*> inner = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (shown->isVisibleTo(card)
+            && std::ranges::none_of(inner, [shown](const QWidget* each) { return each->isVisibleTo(shown); }))
+            readable.append(QRect(shown->mapTo(card, QPoint()), shown->size()));
+    }
+    PressGuard::tell(*card, card->rect(), pressed, readable);
 }
 
 namespace {

@@ -80,8 +80,9 @@ public:
 
     /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the trader aims again or the
     /// mark's widget goes. The note goes beside `pressed`, the control or the point within `rect` that was pressed, and
-    /// without it beside all of `rect`, as when that is the control.
-    static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {});
+    /// without it beside all of `rect`, as when that is the control. It leaves `readable`, the parts of the item that
+    /// say what it is, readable where the item has room for that.
+    static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {}, const QList<QRect>& readable = {});
     /// Takes the mark away from `over` when the items there changed, `before` and `after` in its coordinates, so that
     /// another item, or none, lies where it was.
     static void untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after);

@@ -393,6 +393,71 @@ TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
     EXPECT_EQ(QApplication::focusWidget(), &list);
 }
 
+TEST_F(MonitorPage, ARefusalsNoteLeavesWhatTheCardSaysAndItsButtonsReadable)
+{
+    signIn();
+    QList<DetectedSignal> alerts;
+    const auto arrives = [&](const QString& ticker) {
+        alerts.prepend(DetectedSignal{.timestamp = clock.now(),
+                                      .authorName = u"alerter"_s,
+                                      .ticker = ticker,
+                                      .strike = 190,
+                                      .expiration = u"2025-11-28"_s,
+                                      .confidence = 90,
+                                      .sourceText = u"BTO $"_s + ticker + u" 190c 11/28 @ 2.10"_s,
+                                      .alertPremium = 2.10});
+        ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+        Driver::settle();
+    };
+    arrives(u"AAPL"_s);
+    open();
+    QStringList next{u"INTC"_s, u"AMD"_s, u"PDD"_s, u"BAC"_s};
+    for (const QSize size : {small, large}) {
+        page->resize(size);
+        for (const char* press : {"Skip", "Buy"}) {
+            SCOPED_TRACE(qformat("{} {}", size.width(), press));
+            clock.advance(PressGuard::moment);
+            const auto topmost = [&](const auto& matches) {
+                QWidget* top = nullptr;
+                for (QWidget* each : page->findChildren<QWidget*>()) {
+                    if (each->isVisible() && matches(*each)
+                        && (!top || each->mapTo(page.get(), QPoint()).y() < top->mapTo(page.get(), QPoint()).y()))
+                        top = each;
+                }
+                return top;
+            };
+            ui->pointAt(*topmost([press](const QWidget& each) {
+                const auto* button = qobject_cast<const Button*>(&each);
+                return button && button->label() == QString::fromUtf8(press);
+            }));
+            arrives(next.takeFirst());
+            ui->clickHere();
+            const std::optional<QRect> note = ui->refusalNote();
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(QRect(QPoint(), page->size()).contains(*note));
+            // On the card that came to the top, under the pointer.
+            const QWidget* card =
+                topmost([](const QWidget& each) { return qobject_cast<const DetectedSignalCard*>(&each) != nullptr; });
+            const QRect place(card->mapTo(page.get(), QPoint()), card->size());
+            ASSERT_TRUE(place.contains(ui->pointer()));
+            EXPECT_TRUE(place.contains(*note));
+            for (const QWidget* part : card->findChildren<QWidget*>()) {
+                const QString text = textsUnder(*part).join(u' ');
+                if (part->isVisible()
+                    && (text == alerts.first().ticker || text.startsWith(u"Call 190") || text.contains(u"@alerter")
+                        || text == u"Skip" || text == u"Buy"))
+                    EXPECT_FALSE(note->intersects(QRect(part->mapTo(page.get(), QPoint()), part->size()))) << text;
+            }
+            if (std::string_view(press) == "Buy")
+                ui->screenshot(qformat("monitor-refused-card-{}", size.width()));
+            ui->nudge();
+        }
+    }
+    EXPECT_EQ(monitor().detected().size(), 5);
+    for (const DetectedSignal& alert : monitor().detected())
+        EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending);
+}
+
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
 {
     QList<DetectedSignal> alerts;
