@@ -8,6 +8,7 @@
 #include "trading/LiveOrderExecutor.h"
 #include "trading/PaperAccount.h"
 #include "trading/TradingGate.h"
+#include "ui/kit/Paint.h"
 #include "ui/signals/DetectedSignalCard.h"
 
 #include <QApplication>
@@ -391,6 +392,60 @@ TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
     }
     ui->press(Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), &list);
+}
+
+TEST_F(MonitorPage, AfterSkipOrBuyTheKeyboardStaysOnItsCardWhereItShows)
+{
+    signIn();
+    await(executor().refreshAccounts());
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor().set(&LiveOrderExecutor::Values::mode, Mode::live);
+    const auto tickerOf = [](QWidget* widget) {
+        while (widget && !qobject_cast<DetectedSignalCard*>(widget))
+            widget = widget->parentWidget();
+        return widget ? textsUnder(*widget).value(0) : QString();
+    };
+    for (const QString& press : {u"Skip"_s, u"Buy"_s}) {
+        SCOPED_TRACE(press.toStdString());
+        QList<DetectedSignal> alerts;
+        for (const char* ticker : {"AMD", "INTC", "PDD"})
+            alerts.append(
+                {.timestamp = clock.now().addSecs(-60), .ticker = QString::fromUtf8(ticker), .confidence = 90});
+        ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+        open();
+        auto& list = ui->find<LazyListView>("Detected signals");
+        clock.advance(PressGuard::moment);
+
+        // Tab leads to the second card's Skip or Buy, and Return takes that card's buttons away.
+        ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
+        for (int stop = 0; stop < (press == u"Skip" ? 2 : 3); ++stop)
+            ui->press(Qt::Key_Tab);
+        ASSERT_EQ(static_cast<Button*>(QApplication::focusWidget())->label(), press);
+        ui->press(Qt::Key_Return);
+        ASSERT_TRUE(clock.advanceUntil(
+            [&] { return monitor().detected().at(1).outcome != DetectedSignal::Outcome::pending; }, 2min));
+        ASSERT_FALSE(ui->shows(press) && tickerOf(&ui->find(press)) == u"INTC");
+
+        // The keyboard stays on that card, which shows it.
+        QWidget& focused = *QApplication::focusWidget();
+        EXPECT_EQ(tickerOf(&focused), u"INTC"_s);
+        ASSERT_TRUE(focused.isVisible());
+        const QImage shown = focused.grab().toImage();
+        page->setFocus();
+        EXPECT_TRUE(focused.grab().toImage() != shown) << "the card shows no focus";
+        focused.setFocus();
+        ui->screenshot(u"monitor-keyboard-after-"_s + press.toLower());
+
+        // Keys that go on from there reach the cards beside it, and never the switch of the monitor's orders.
+        ui->press(Qt::Key_Backtab);
+        EXPECT_EQ(tickerOf(QApplication::focusWidget()), u"AMD"_s);
+        ui->press(Qt::Key_Tab);
+        EXPECT_EQ(tickerOf(QApplication::focusWidget()), u"PDD"_s);
+        EXPECT_TRUE(list.isAncestorOf(QApplication::focusWidget()));
+        ui->press(Qt::Key_Return);
+        EXPECT_EQ(executor().mode(), Mode::live);
+        page.reset();
+    }
 }
 
 TEST_F(MonitorPage, ARefusalsNoteLeavesWhatTheCardSaysAndItsButtonsReadable)
