@@ -216,6 +216,33 @@ void Driver::nudge() const
     settle();
 }
 
+std::optional<QRect> Driver::refusalNote() const
+{
+    for (const QWidget* widget : shownIn(m_window)) {
+        const auto* source = dynamic_cast<const TextSource*>(widget);
+        if (source && source->texts().contains(PressGuard::refusalText()))
+            return QRect(widget->mapTo(&m_window, QPoint()), widget->size());
+    }
+    return std::nullopt;
+}
+
+void Driver::leaveWindow() const
+{
+    settle();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(m_window.windowHandle(), &leave);
+    settle();
+}
+
+void Driver::comeBack() const
+{
+    settle();
+    QEnterEvent enter(m_pointer, m_pointer, m_window.mapToGlobal(m_pointer));
+    QCoreApplication::sendEvent(m_window.windowHandle(), &enter);
+    QTest::mouseMove(m_window.windowHandle(), m_pointer);
+    settle();
+}
+
 void Driver::click(const Text& name, int nth) const
 {
     click(find<QAbstractButton>(name, nth));

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <optional>
 #include <stdexcept>
 
 namespace corvantine {
@@ -75,8 +76,13 @@ public:
     void clickHere() const;
     /// Moves the pointer a few points away and back, as a hand does that aims again.
     void nudge() const;
+    /// Takes the pointer out of the window, as to another program, and brings it back to where it was.
+    void leaveWindow() const;
+    void comeBack() const;
     /// Where the pointer is, in the window.
     QPoint pointer() const { return m_pointer; }
+    /// Where the note of a refused press lies in the window, while it shows.
+    std::optional<QRect> refusalNote() const;
     QString cellText(const Text& table, int row, const Text& column) const;
     /// Answers the open save dialog, and returns the file name that it proposed.
     QString saveAs(const QString& path) const;

@@ -30,6 +30,9 @@ void Card::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     Paint::box(painter, rect(), m_style.radius, m_style.fill, m_style.outline);
+    // The keyboard stays on a card whose control that had it went, and the trader must see where it is.
+    if (Paint::showsFocus(*this))
+        Paint::focusRing(painter, rect(), m_style.radius);
 }
 
 DeskPanel::DeskPanel(const QString& title, Icon icon, const QString& subtitle)

@@ -170,7 +170,15 @@ void LazyListView::tellRefused(QWidget& part, const std::optional<QPointF>& posi
     const QRect pressed = qobject_cast<const QAbstractButton*>(&part) || !position
                               ? QRect(origin, part.size())
                               : QRect(origin + position->toPoint(), QSize(1, 1));
-    PressGuard::tell(*card, card->rect(), pressed);
+    // It leaves readable what the card shows, its ticker and contract among them.
+    QList<QRect> readable;
+    for (const QWidget* shown : card->findChildren<QWidget*>()) {
+        const QList<QWidget*> inner = shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (shown->isVisibleTo(card)
+            && std::ranges::none_of(inner, [shown](const QWidget* each) { return each->isVisibleTo(shown); }))
+            readable.append(QRect(shown->mapTo(card, QPoint()), shown->size()));
+    }
+    PressGuard::tell(*card, card->rect(), pressed, readable);
 }
 
 namespace {
@@ -204,10 +212,20 @@ bool LazyListView::tabOnward(QWidget& part, const QKeyEvent& event)
     const qsizetype built = card ? m_order.indexOf(card) : -1;
     if (built < 0)
         return false;
-    // Within a card, the chain of its controls leads.
     const QList<QWidget*> stops = tabStopsOf(*card);
-    if (stops.isEmpty() || &part != (forward ? stops.last() : stops.first()))
+    if (&part == card) {
+        // The keyboard on the card itself, as after a press took the control that had it away, goes on to the card's
+        // first control or to the cards beside it, and never to whatever the window's focus chain holds next.
+        if (!part.hasFocus())
+            return false;
+        if (forward && !stops.isEmpty()) {
+            stops.first()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    } else if (stops.isEmpty() || &part != (forward ? stops.last() : stops.first())) {
+        // Within a card, the chain of its controls leads.
         return false;
+    }
     tabFrom(m_first + built, forward);
     return true;
 }

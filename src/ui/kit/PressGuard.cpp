@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <climits>
 
@@ -93,13 +94,14 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 
-    void mark(QWidget& over, const QRect& rect, const QRect& pressed)
+    void mark(QWidget& over, const QRect& rect, const QRect& pressed, const QList<QRect>& readable)
     {
         if (m_over != &over)
             follow(over);
         m_over = &over;
         m_rect = rect;
         m_pressed = pressed;
+        m_readable = readable;
         place();
         raise();
         update();
@@ -138,6 +140,8 @@ private:
     static constexpr int gap = 3;
     /// Between the note and what was pressed beside it, clear of the pointer's arrow.
     static constexpr int besideGap = 12;
+    /// Between the note and a part of the item that it leaves readable.
+    static constexpr int clearance = 4;
 
     /// Watches the item's widget and everything it lies in, up to the window.
     void follow(QWidget& over)
@@ -153,8 +157,43 @@ private:
         }
     }
 
+    /// The place within `room` nearest to what was pressed that covers neither it nor any of `readable`, if any.
+    static std::optional<QRect> clearPlace(const QRect& room, const QRect& pressed, const QList<QRect>& readable)
+    {
+        const QSize note = RefusalNote::size();
+        const int top =
+            std::clamp(pressed.center().y() - note.height() / 2, room.top(), room.bottom() + 1 - note.height());
+        // After what was pressed, else before it, else wherever the item leaves room between its parts.
+        QList<int> lefts{pressed.right() + 1 + besideGap, pressed.left() - besideGap - note.width(), room.left(),
+                         room.right() + 1 - note.width()};
+        QList<int> tops{top, room.top(), room.bottom() + 1 - note.height()};
+        for (const QRect& part : readable) {
+            lefts << part.right() + 1 + clearance << part.left() - clearance - note.width();
+            tops << part.bottom() + 1 + clearance << part.top() - clearance - note.height();
+        }
+        const auto distance = [&pressed](const QRect& place) {
+            const int across = std::max({pressed.left() - place.right(), place.left() - pressed.right(), 0});
+            const int down = std::max({pressed.top() - place.bottom(), place.top() - pressed.bottom(), 0});
+            return across + down;
+        };
+        std::optional<QRect> nearest;
+        for (const int y : std::as_const(tops)) {
+            for (const int x : std::as_const(lefts)) {
+                const QRect place(QPoint(x, y), note);
+                if (!room.contains(place) || place.intersects(pressed)
+                    || std::ranges::any_of(readable, [&place](const QRect& part) {
+                           return place.intersects(part.adjusted(-clearance, -clearance, clearance, clearance));
+                       }))
+                    continue;
+                if (!nearest || distance(place) < distance(*nearest))
+                    nearest = place;
+            }
+        }
+        return nearest;
+    }
+
     /// Where the note goes for an item at `item` in the window, which was pressed at `pressed`, if anywhere within it.
-    QRect notePlace(const QRect& item, const std::optional<QRect>& pressed) const
+    QRect notePlace(const QRect& item, const std::optional<QRect>& pressed, const QList<QRect>& readable) const
     {
         const QWidget& window = *parentWidget();
         const QSize note = RefusalNote::size();
@@ -163,19 +202,15 @@ private:
                                 std::clamp(topLeft.y(), 0, std::max(window.height() - note.height(), 0))),
                          note);
         };
-        // Beside what was pressed, within the item, so that it covers no other item: after it where there is room,
-        // else before it.
+        // Beside what was pressed, within the item, so that it covers no other item, and clear of what says what the
+        // item is, which the trader is asked to check.
         const QRect room = item & window.rect();
         if (pressed && room.height() >= note.height()) {
+            if (const auto place = clearPlace(room, *pressed, readable))
+                return *place;
             const int top =
                 std::clamp(pressed->center().y() - note.height() / 2, room.top(), room.bottom() + 1 - note.height());
-            const QRect after(QPoint(pressed->right() + 1 + besideGap, top), note);
-            const QRect before(QPoint(pressed->left() - besideGap - note.width(), top), note);
-            for (const QRect& place : {after, before}) {
-                if (room.contains(place))
-                    return place;
-            }
-            if (room.width() >= note.width())
+            if (readable.isEmpty() && room.width() >= note.width())
                 return inWindow(QPoint(
                     std::clamp(pressed->center().x() - note.width() / 2, room.left(), room.right() + 1 - note.width()),
                     top));
@@ -197,8 +232,11 @@ private:
         }
         const QPoint origin = m_over->mapTo(&window, QPoint());
         const QRect item = m_rect.translated(origin);
+        QList<QRect> readable = m_readable;
+        for (QRect& part : readable)
+            part.translate(origin);
         const QRect note =
-            notePlace(item, m_pressed.isNull() ? std::nullopt : std::optional(m_pressed.translated(origin)));
+            notePlace(item, m_pressed.isNull() ? std::nullopt : std::optional(m_pressed.translated(origin)), readable);
         const QRect ring = item.adjusted(-1, -1, 1, 1) & window.rect();
         const QRect area = (ring | note) & window.rect();
         setGeometry(area);
@@ -211,6 +249,7 @@ private:
     QPointer<QWidget> m_over;
     QRect m_rect;
     QRect m_pressed;
+    QList<QRect> m_readable;
     QRect m_ring;
     QList<QPointer<QWidget>> m_watched;
 };
@@ -257,6 +296,22 @@ protected:
             }
             break;
         }
+        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup or a
+        // tip of the desk's own that opens over a window takes the pointer nowhere.
+        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayShown(); break;
+        case QEvent::Show:
+            if (isOverlay(*static_cast<QWindow*>(watched)))
+                m_away = false;
+            break;
+        case QEvent::Enter:
+            if (isOverlay(*static_cast<QWindow*>(watched))) {
+                m_away = false;
+            } else if (std::exchange(m_away, false)) {
+                const auto* enter = dynamic_cast<const QEnterEvent*>(event);
+                m_anchor = enter ? std::optional(enter->globalPosition().toPoint()) : std::nullopt;
+                aimed(true);
+            }
+            break;
         case QEvent::KeyPress:
             if (movesOn(*static_cast<QKeyEvent*>(event)))
                 aimed(false);
@@ -289,7 +344,23 @@ private:
             guard->aimedAgain(byPointer);
     }
 
+    /// A popup or a tip, which the desk opens over its windows.
+    static bool isOverlay(const QWindow& window)
+    {
+        const Qt::WindowType type = window.type();
+        return type == Qt::Popup || type == Qt::ToolTip;
+    }
+    static bool overlayShown()
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [](const QWindow* each) {
+                   return each->isVisible() && isOverlay(*each);
+               });
+    }
+
     std::optional<QPoint> m_anchor;
+    /// The pointer left the desk's windows, and has not come back yet.
+    bool m_away = false;
 };
 
 /// Watches one control of a panel that shows one item at a time.
@@ -542,7 +613,7 @@ void PressGuard::protect(QWidget& control)
     m_protectors.append(new Protector(*this, control));
 }
 
-void PressGuard::tell(QWidget& over, const QRect& rect, const QRect& pressed)
+void PressGuard::tell(QWidget& over, const QRect& rect, const QRect& pressed, const QList<QRect>& readable)
 {
     QWidget* window = over.window();
     QPointer<RefusalMark>& mark = shownMark();
@@ -550,7 +621,7 @@ void PressGuard::tell(QWidget& over, const QRect& rect, const QRect& pressed)
         delete mark.get();
     if (!mark)
         mark = new RefusalMark(*window);
-    mark->mark(over, rect, pressed);
+    mark->mark(over, rect, pressed, readable);
 }
 
 void PressGuard::untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after)

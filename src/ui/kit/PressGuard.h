@@ -20,7 +20,8 @@ namespace corvantine {
 /// item under it changed less than a moment ago, or changed at any time since the pointer last moved; a key press
 /// likewise, while the item changed less than a moment ago or since the keyboard last came to it. A pointer or a
 /// keyboard that came to an item less than a moment after it took its place has not aimed at it. A refusal holds: every
-/// press after it is refused too, and the item keeps a short note, until the pointer moves or the keyboard goes on.
+/// press after it is refused too, and the item keeps a short note, until the pointer moves, or leaves the window and
+/// comes back, or the keyboard goes on.
 class PressGuard
 {
 public:
@@ -52,7 +53,7 @@ public:
     void changed(const QList<Place>& before, const QList<Place>& after);
     /// Whether a press at `point`, on the item `key` or on none, must be refused because some other item, or none,
     /// lay there a moment ago or a moment before the pointer last moved, or because a refusal holds. A refusal holds
-    /// until the pointer moves or the keyboard goes on.
+    /// until the pointer moves or comes back, or the keyboard goes on.
     bool refuses(const QPoint& point, const std::optional<RowKey>& key);
     /// Notes that the whole list, shown at `shown`, moved by `delta` in its window, as when something above it came.
     void moved(const QList<Place>& shown, const QPoint& delta);
@@ -79,8 +80,9 @@ public:
 
     /// Marks what a refused press was on, `rect` in `over`, with the refusal's note, until the trader aims again or the
     /// mark's widget goes. The note goes beside `pressed`, the control or the point within `rect` that was pressed, and
-    /// without it beside all of `rect`, as when that is the control.
-    static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {});
+    /// without it beside all of `rect`, as when that is the control. It leaves `readable`, the parts of the item that
+    /// say what it is, readable where the item has room for that.
+    static void tell(QWidget& over, const QRect& rect, const QRect& pressed = {}, const QList<QRect>& readable = {});
     /// Takes the mark away from `over` when the items there changed, `before` and `after` in its coordinates, so that
     /// another item, or none, lies where it was.
     static void untellMoved(const QWidget& over, const QList<Place>& before, const QList<Place>& after);
@@ -95,7 +97,7 @@ private:
     };
 
     Duration now() const;
-    /// The trader aimed again: `byPointer` when the pointer moved, otherwise the keyboard went on.
+    /// The trader aimed again: `byPointer` when the pointer moved or came back, otherwise the keyboard went on.
     void aimedAgain(bool byPointer);
 
     const Clock* m_clock;

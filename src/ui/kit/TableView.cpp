@@ -163,8 +163,19 @@ std::optional<RowKey> TableView::currentKey() const
 
 void TableView::tellRefused(int row, const QRect& pressed)
 {
-    if (row >= 0)
-        PressGuard::tell(*viewport(), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight}, pressed);
+    if (row < 0)
+        return;
+    // The row's controls stay readable too, for the trader to aim again.
+    QList<QRect> controls;
+    for (const Placed& control : controlsOf(row))
+        controls.append(control.rect);
+    PressGuard::tell(*viewport(), {0, rowViewportPosition(row), viewport()->width(), m_options.rowHeight}, pressed,
+                     controls);
+}
+
+QRect TableView::endOf(int row) const
+{
+    return {viewport()->width() - 1, rowViewportPosition(row), 1, m_options.rowHeight};
 }
 
 void TableView::setEmptyText(const QString& text)

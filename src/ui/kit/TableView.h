@@ -101,6 +101,8 @@ private:
     std::optional<RowKey> currentKey() const;
     /// Marks a row as one that a press did not take, with the note beside the control or the point `pressed`.
     void tellRefused(int row, const QRect& pressed);
+    /// The right end of a row in the viewport, away from the cells that name it, which lead.
+    QRect endOf(int row) const;
     QList<PressGuard::Place> shownRows() const;
     std::optional<Placed> cellAt(const QPoint& position) const;
     QList<Placed> controlsOf(int row) const;

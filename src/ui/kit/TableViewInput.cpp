@@ -74,10 +74,11 @@ void TableView::mousePressEvent(QMouseEvent* event)
     const int row = rowAt(event->pos().y());
     if (event->button() != Qt::LeftButton || row < 0)
         return;
-    // The trader aimed at what lay there a moment ago, or when the pointer last moved.
+    // The trader aimed at what lay there a moment ago, or when the pointer last moved. The note goes beside the control
+    // pressed, or else at the row's end, away from what names it.
     if (m_guard.refuses(event->pos(), keyAt(row))) {
         const auto placed = cellAt(event->pos());
-        tellRefused(row, placed && placed->cell.isControl() ? placed->rect : QRect(event->pos(), QSize(1, 1)));
+        tellRefused(row, placed && placed->cell.isControl() ? placed->rect : endOf(row));
         return;
     }
     m_control = -1;
@@ -154,9 +155,7 @@ void TableView::keyPressEvent(QKeyEvent* event)
         // Another row took the keyboard's place since the keyboard came to it, or a moment ago.
         // Beside the control that the keyboard is on, or else at the row's end, away from what names it.
         if (m_guard.refusesKey())
-            tellRefused(row, m_control >= 0 && m_control <= last
-                                 ? controls[m_control].rect
-                                 : QRect(viewport()->width() - 1, rowViewportPosition(row), 1, m_options.rowHeight));
+            tellRefused(row, m_control >= 0 && m_control <= last ? controls[m_control].rect : endOf(row));
         else if (m_control < 0 || m_control > last)
             moveToRow(row);
         else if (!event->isAutoRepeat())

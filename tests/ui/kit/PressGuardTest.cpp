@@ -3,6 +3,8 @@
 #include "ui/kit/Kit.h"
 #include "widgets/Driver.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QTest>
 
 namespace corvantine {
@@ -102,6 +104,213 @@ TEST(PressGuard, AControlLetGoAfterItsItemChangedDoesNothingAndTheRefusalHolds)
                 panel.ui.press(Qt::Key_Space);
             EXPECT_THAT(panel.done, testing::ElementsAre(onSwitch ? u"manage B"_s : u"buy B"_s));
         }
+    }
+}
+
+/// What changes while it is shown: a ticket that shows one item at a time, a table, or a list of cards.
+enum class Kind { ticket, table, cards };
+
+/// A card with a Buy for its item.
+class BuyCard : public Card
+{
+public:
+    explicit BuyCard(QStringList& done)
+    {
+        setContent(Row{m_name = new Label({}), Spacer{},
+                       new ThemePrimaryButton(u"Buy"_s, [this, &done] { done << u"buy "_s + m_name->text(); })});
+    }
+
+    void display(qint64 id) { m_name->setText(QString::number(id)); }
+
+private:
+    Label* m_name;
+};
+
+/// One of each kind, whose first item the trader means to buy, and somewhere else to point at.
+struct Surface {
+    Kind kind;
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    QStringList done;
+    QList<qint64> items;
+    PressGuard guard{&clock};
+    Button* ticketBuy = nullptr;
+    Table<qint64>* table = nullptr;
+    LazyList<qint64, BuyCard>* cards = nullptr;
+    Label* elsewhere = new Label(u"Elsewhere"_s);
+    Pane page{Column{elsewhere, build()}};
+    Driver ui{page, {400, 300}};
+
+    explicit Surface(Kind shown)
+        : kind(shown)
+    {
+        setItems({1});
+        clock.advance(PressGuard::moment);
+    }
+
+    QWidget* build()
+    {
+        const auto buy = [this](qint64 id) { done << u"buy %1"_s.arg(id); };
+        switch (kind) {
+        case Kind::ticket:
+            ticketBuy = new ThemePrimaryButton(u"Buy"_s, [this, buy] { buy(items.value(0)); });
+            guard.protect(*ticketBuy);
+            return ticketBuy;
+        case Kind::table:
+            return table = new Table<qint64>(
+                       {.name = u"Rows"_s, .clock = &clock}, std::identity(),
+                       {{u"Id"_s, 60, [](qint64 id) { return Cell(QString::number(id)); }},
+                        {{}, 0, [buy](qint64 id) { return Cell::button(u"Buy"_s, std::bind_front(buy, id)); }}});
+        case Kind::cards: break;
+        }
+        return cards = new LazyList<qint64, BuyCard>({.name = u"Cards"_s, .usualHeight = 40, .clock = &clock},
+                                                     std::identity(), [this] { return new BuyCard(done); });
+    }
+
+    /// The first item is the one on top.
+    void setItems(const QList<qint64>& ids)
+    {
+        items = ids;
+        if (ticketBuy)
+            guard.show(page, ids.value(0), false);
+        else if (table)
+            table->setRows(ids);
+        else
+            cards->setItems(ids);
+        Driver::settle();
+    }
+
+    void pointAtBuy() const
+    {
+        if (table)
+            return ui.pointAtCell("Rows", 0, "Buy");
+        QWidget* top = ticketBuy;
+        for (Button* each : page.findChildren<Button*>()) {
+            if (each->isVisible() && (!top || each->mapTo(&page, QPoint()).y() < top->mapTo(&page, QPoint()).y()))
+                top = each;
+        }
+        ui.pointAt(*top);
+    }
+
+    /// Presses where the pointer is, and whether the press was taken.
+    bool pressTaken()
+    {
+        const qsizetype before = done.size();
+        ui.clickHere();
+        return done.size() > before;
+    }
+
+    /// Holds a refusal of a press on the new first item, which took the place of the one under the pointer.
+    void refuseOnce()
+    {
+        pointAtBuy();
+        setItems({2, 1});
+        ASSERT_FALSE(pressTaken());
+        ASSERT_TRUE(ui.shows(PressGuard::refusalText()));
+    }
+};
+
+const QList<Kind> allKinds{Kind::ticket, Kind::table, Kind::cards};
+
+TEST(PressGuardEverywhere, APointerThatCameToRestJustAfterItsItemChangedHasNotAimedAtIt)
+{
+    for (const Kind kind : allKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Surface surface(kind);
+        surface.ui.pointAt(*surface.elsewhere);
+        surface.clock.advance(PressGuard::moment);
+
+        // The pointer lands on the Buy 0.16 s after another item took its place, rests there, and its only press comes
+        // 1.3 s after it landed, when the change is long past.
+        surface.setItems({2, 1});
+        surface.clock.advance(160ms);
+        surface.pointAtBuy();
+        surface.clock.advance(1300ms);
+        EXPECT_FALSE(surface.pressTaken());
+        EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+
+        surface.ui.nudge();
+        EXPECT_TRUE(surface.pressTaken());
+        EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
+    }
+}
+
+TEST(PressGuardEverywhere, AMoveBeyondTheTremorLiftsTheHoldAfterAHandTrembled)
+{
+    // Across and down together, each within the tremor of where the pointer came to rest, and back there.
+    const QList<QPoint> trembles{{1, 0}, {3, 0}, {0, 2}, {-2, -1}, {1, -3}, {0, 0}};
+    // One straight move of 6 points, or two of 3.
+    const QList<QList<QPoint>> moves{{{6, 0}}, {{3, 0}, {6, 0}}, {{0, -3}, {0, -6}}};
+    for (const Kind kind : allKinds) {
+        for (const bool pressing : {false, true}) {
+            for (const QList<QPoint>& steps : moves) {
+                SCOPED_TRACE(qformat("{} {} {}", static_cast<int>(kind), pressing, steps.size()));
+                Surface surface(kind);
+                surface.refuseOnce();
+                surface.clock.advance(2s);
+                QWindow& window = *surface.page.windowHandle();
+                const QPoint rest = surface.ui.pointer();
+                for (const QPoint& tremble : trembles) {
+                    if (pressing)
+                        QTest::mouseClick(&window, Qt::LeftButton, {}, rest + tremble);
+                    else
+                        QTest::mouseMove(&window, rest + tremble);
+                    Driver::settle();
+                }
+                EXPECT_FALSE(surface.pressTaken());
+                EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+
+                for (const QPoint& step : steps) {
+                    QTest::mouseMove(&window, rest + step);
+                    Driver::settle();
+                    // A step within the tremor of where the pointer rested is no move yet.
+                    EXPECT_EQ(surface.ui.shows(PressGuard::refusalText()), step != steps.last()) << step.x();
+                }
+                QTest::mouseClick(&window, Qt::LeftButton, {}, rest + steps.last());
+                Driver::settle();
+                EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
+            }
+        }
+    }
+}
+
+TEST(PressGuardEverywhere, APointerThatWentAwayAndCameBackHasAimedAgain)
+{
+    for (const Kind kind : allKinds) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Surface surface(kind);
+        surface.refuseOnce();
+
+        // The pointer coming into the window with no leaving before it, or back from a popup that the desk opened over
+        // it, has gone nowhere.
+        surface.clock.advance(29s);
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.pressTaken());
+        QMenu menu;
+        menu.addAction(u"Menu"_s);
+        menu.popup(surface.page.mapToGlobal(QPoint(10, 10)));
+        Driver::settle();
+        ASSERT_EQ(QApplication::activePopupWidget(), &menu);
+        surface.ui.leaveWindow();
+        menu.close();
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.pressTaken());
+        EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+
+        // Gone to another program and back to the same point, it has aimed again.
+        surface.ui.leaveWindow();
+        surface.clock.advance(29s);
+        surface.ui.comeBack();
+        EXPECT_FALSE(surface.ui.shows(PressGuard::refusalText()));
+        EXPECT_TRUE(surface.pressTaken());
+
+        // Unless it came back less than a moment after another item took the place.
+        surface.ui.leaveWindow();
+        surface.setItems({3, 2, 1});
+        surface.clock.advance(160ms);
+        surface.ui.comeBack();
+        surface.clock.advance(1300ms);
+        EXPECT_FALSE(surface.pressTaken());
+        EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
     }
 }
 

@@ -177,7 +177,7 @@ TEST(TableGuard, ABannerThatPushesTheRowsDownStopsAPressForAMoment)
     EXPECT_THAT(done, testing::SizeIs(1));
 }
 
-TEST(TableGuard, ARefusalsNoteLiesInItsRowBesideWhatWasPressed)
+TEST(TableGuard, ARefusalsNoteLiesInItsRowBesideTheControlPressedAndLeavesWhatNamesItReadable)
 {
     ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
     QStringList done;
@@ -209,15 +209,23 @@ TEST(TableGuard, ARefusalsNoteLiesInItsRowBesideWhatWasPressed)
         EXPECT_LE((nearest - near).manhattanLength(), 60) << near.x() << ' ' << note.left();
     };
 
-    // By the pointer on the row's button and on its id, after a row came in above.
-    for (const QString& aim : {u"Buy"_s, u"Id"_s}) {
+    // By the pointer on the row's button, and on its id or its contract, after a row came in above. The note leaves
+    // readable what the trader is asked to check: off a control, it goes to the row's end.
+    for (const QString& aim : {u"Buy"_s, u"Id"_s, u"Contract"_s}) {
         SCOPED_TRACE(aim.toStdString());
         table->setRows({1, 2, 3, 4});
         clock.advance(PressGuard::moment);
         ui.pointAtCell("Rows", 1, aim);
         table->setRows({0, 1, 2, 3, 4});
         ui.clickHere();
-        expectBeside(1, ui.pointer());
+        const QRect row = band(1);
+        expectBeside(1, aim == u"Buy" ? ui.pointer() : QPoint(row.right(), row.center().y()));
+        const QRect note = ui.refusalNote().value_or(QRect());
+        for (const int column : {0, 1}) {
+            const QRect cell = table->placedCells(1, column).value(0).rect;
+            EXPECT_FALSE(note.intersects(QRect(table->viewport()->mapTo(&page, cell.topLeft()), cell.size())))
+                << column;
+        }
         ui.nudge();
     }
     EXPECT_THAT(done, testing::IsEmpty());

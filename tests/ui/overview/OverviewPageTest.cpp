@@ -386,6 +386,39 @@ TEST_F(Overview, ARowThatCameJustBeforeThePointerIsNotPickedUntilThePointerMoves
     EXPECT_EQ(ticketTicker(), u"AMD"_s);
 }
 
+TEST_F(Overview, ARefusalsNoteLeavesTheTickerAndContractOfThePressedRowReadable)
+{
+    const Driver ui = openFull();
+    ui.clickCell("Signals", 0, "Ticker");
+    auto& feed = ui.find<TableView>("Signals");
+    const auto cellIn = [&](int row, const QString& title) {
+        const auto column = std::ranges::find(feed.heads(), title, &ColHead::title) - feed.heads().begin();
+        const QRect cell = feed.visualRect(feed.model()->index(row, static_cast<int>(column)));
+        return QRect(feed.viewport()->mapTo(page.get(), cell.topLeft()), cell.size());
+    };
+    QStringList arriving{u"SOFI"_s, u"INTC"_s, u"HOOD"_s, u"BAC"_s};
+    for (const QSize size : {QSize(1103, 740), QSize(1503, 990)}) {
+        SCOPED_TRACE(size.width());
+        page->resize(size);
+        clock.advance(PressGuard::moment);
+        // Pressed on its ticker, and on its contract, just after another signal pushed it there.
+        for (const QString& aim : {u"Ticker"_s, u"Contract"_s}) {
+            ui.pointAtCell("Signals", 2, aim);
+            alertArrives(arriving.takeFirst());
+            ui.clickHere();
+            const std::optional<QRect> note = ui.refusalNote();
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(QRect(QPoint(), page->size()).contains(*note));
+            for (const QString& column : {u"Ticker"_s, u"Contract"_s})
+                EXPECT_FALSE(note->intersects(cellIn(2, column))) << column;
+            if (aim == u"Ticker")
+                ui.screenshot(u"overview-refused-feed-%1"_s.arg(size.width()));
+            ui.nudge();
+            clock.advance(PressGuard::moment);
+        }
+    }
+}
+
 TEST_F(Overview, WithTheKeyboardInTheFeedTheSelectionStaysWithItsSignal)
 {
     const Driver ui = openFull();

@@ -273,6 +273,46 @@ TEST_F(PositionsPage, APositionBoughtJustBeforeThePointerCameIsNotSoldUntilThePo
     EXPECT_THAT(brokerOrders(), IsEmpty());
 }
 
+TEST_F(PositionsPage, TheManageRulesTableTakesAPressOnceThePointerMovedBeyondItsTremor)
+{
+    int strike = 600;
+    buy(1, strike);
+    for (const QSize size : {smallPage, largePage}) {
+        for (const bool pressing : {false, true}) {
+            SCOPED_TRACE(qformat("{} {}", size.width(), pressing));
+            const Driver ui = open("Manage rules", size);
+            ui.pointAtCell("Open positions", 0, "Fake Sell");
+            clock.advance(PressGuard::moment);
+            buy(1, strike += 10, false, 0s);
+            ui.clickHere();
+            ASSERT_TRUE(ui.shows(PressGuard::refusalText()));
+            if (!pressing)
+                ui.screenshot(qformat("positions-refused-manage-{}", size.width()));
+
+            // The hand trembles by 1 to 3 points, pressing or not, and then moves 6 points in one go or in two.
+            clock.advance(2s);
+            QWindow& window = *page->windowHandle();
+            const QPoint rest = ui.pointer();
+            for (const QPoint& tremble : {QPoint(1, 0), QPoint(3, 0), QPoint(0, -2), QPoint(-2, 1), QPoint(0, 0)}) {
+                if (pressing)
+                    QTest::mouseClick(&window, Qt::LeftButton, {}, rest + tremble);
+                else
+                    QTest::mouseMove(&window, rest + tremble);
+                Driver::settle();
+            }
+            ui.clickHere();
+            EXPECT_FALSE(ui.hasSheet());
+            for (const QPoint& step : pressing ? QList<QPoint>{{-3, 0}, {-6, 0}} : QList<QPoint>{{-6, 0}})
+                QTest::mouseMove(&window, rest + step);
+            Driver::settle();
+            EXPECT_FALSE(ui.shows(PressGuard::refusalText()));
+            QTest::mouseClick(&window, Qt::LeftButton, {}, rest + QPoint(-6, 0));
+            EXPECT_TRUE(ui.shows(qformat("SPY   251219C00{}000", strike))) << "the sale's sheet";
+            page.reset();
+        }
+    }
+}
+
 TEST_F(PositionsPage, ThePositionThatTheTraderPicksJustAfterAnotherCameIsClosedAtOnce)
 {
     // The trader picks the position shown before the newest came, or the newest itself, which is shown already.

@@ -8,6 +8,7 @@
 #include "trading/LiveOrderExecutor.h"
 #include "trading/PaperAccount.h"
 #include "trading/TradingGate.h"
+#include "ui/kit/Paint.h"
 #include "ui/signals/DetectedSignalCard.h"
 
 #include <QApplication>
@@ -391,6 +392,125 @@ TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
     }
     ui->press(Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), &list);
+}
+
+TEST_F(MonitorPage, AfterSkipOrBuyTheKeyboardStaysOnItsCardWhereItShows)
+{
+    signIn();
+    await(executor().refreshAccounts());
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor().set(&LiveOrderExecutor::Values::mode, Mode::live);
+    const auto tickerOf = [](QWidget* widget) {
+        while (widget && !qobject_cast<DetectedSignalCard*>(widget))
+            widget = widget->parentWidget();
+        return widget ? textsUnder(*widget).value(0) : QString();
+    };
+    for (const QString& press : {u"Skip"_s, u"Buy"_s}) {
+        SCOPED_TRACE(press.toStdString());
+        QList<DetectedSignal> alerts;
+        for (const char* ticker : {"AMD", "INTC", "PDD"})
+            alerts.append(
+                {.timestamp = clock.now().addSecs(-60), .ticker = QString::fromUtf8(ticker), .confidence = 90});
+        ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+        open();
+        auto& list = ui->find<LazyListView>("Detected signals");
+        clock.advance(PressGuard::moment);
+
+        // Tab leads to the second card's Skip or Buy, and Return takes that card's buttons away.
+        ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
+        for (int stop = 0; stop < (press == u"Skip" ? 2 : 3); ++stop)
+            ui->press(Qt::Key_Tab);
+        ASSERT_EQ(static_cast<Button*>(QApplication::focusWidget())->label(), press);
+        ui->press(Qt::Key_Return);
+        ASSERT_TRUE(clock.advanceUntil(
+            [&] { return monitor().detected().at(1).outcome != DetectedSignal::Outcome::pending; }, 2min));
+        ASSERT_FALSE(ui->shows(press) && tickerOf(&ui->find(press)) == u"INTC");
+
+        // The keyboard stays on that card, which shows it.
+        QWidget& focused = *QApplication::focusWidget();
+        EXPECT_EQ(tickerOf(&focused), u"INTC"_s);
+        ASSERT_TRUE(focused.isVisible());
+        const QImage shown = focused.grab().toImage();
+        page->setFocus();
+        EXPECT_TRUE(focused.grab().toImage() != shown) << "the card shows no focus";
+        focused.setFocus();
+        ui->screenshot(u"monitor-keyboard-after-"_s + press.toLower());
+
+        // Keys that go on from there reach the cards beside it, and never the switch of the monitor's orders.
+        ui->press(Qt::Key_Backtab);
+        EXPECT_EQ(tickerOf(QApplication::focusWidget()), u"AMD"_s);
+        ui->press(Qt::Key_Tab);
+        EXPECT_EQ(tickerOf(QApplication::focusWidget()), u"PDD"_s);
+        EXPECT_TRUE(list.isAncestorOf(QApplication::focusWidget()));
+        ui->press(Qt::Key_Return);
+        EXPECT_EQ(executor().mode(), Mode::live);
+        page.reset();
+    }
+}
+
+TEST_F(MonitorPage, ARefusalsNoteLeavesWhatTheCardSaysAndItsButtonsReadable)
+{
+    signIn();
+    QList<DetectedSignal> alerts;
+    const auto arrives = [&](const QString& ticker) {
+        alerts.prepend(DetectedSignal{.timestamp = clock.now(),
+                                      .authorName = u"alerter"_s,
+                                      .ticker = ticker,
+                                      .strike = 190,
+                                      .expiration = u"2025-11-28"_s,
+                                      .confidence = 90,
+                                      .sourceText = u"BTO $"_s + ticker + u" 190c 11/28 @ 2.10"_s,
+                                      .alertPremium = 2.10});
+        ASSERT_TRUE(monitor().applySyncedDetected(Json::encode(alerts)));
+        Driver::settle();
+    };
+    arrives(u"AAPL"_s);
+    open();
+    QStringList next{u"INTC"_s, u"AMD"_s, u"PDD"_s, u"BAC"_s};
+    for (const QSize size : {small, large}) {
+        page->resize(size);
+        for (const char* press : {"Skip", "Buy"}) {
+            SCOPED_TRACE(qformat("{} {}", size.width(), press));
+            clock.advance(PressGuard::moment);
+            const auto topmost = [&](const auto& matches) {
+                QWidget* top = nullptr;
+                for (QWidget* each : page->findChildren<QWidget*>()) {
+                    if (each->isVisible() && matches(*each)
+                        && (!top || each->mapTo(page.get(), QPoint()).y() < top->mapTo(page.get(), QPoint()).y()))
+                        top = each;
+                }
+                return top;
+            };
+            ui->pointAt(*topmost([press](const QWidget& each) {
+                const auto* button = qobject_cast<const Button*>(&each);
+                return button && button->label() == QString::fromUtf8(press);
+            }));
+            arrives(next.takeFirst());
+            ui->clickHere();
+            const std::optional<QRect> note = ui->refusalNote();
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(QRect(QPoint(), page->size()).contains(*note));
+            // On the card that came to the top, under the pointer.
+            const QWidget* card =
+                topmost([](const QWidget& each) { return qobject_cast<const DetectedSignalCard*>(&each) != nullptr; });
+            const QRect place(card->mapTo(page.get(), QPoint()), card->size());
+            ASSERT_TRUE(place.contains(ui->pointer()));
+            EXPECT_TRUE(place.contains(*note));
+            for (const QWidget* part : card->findChildren<QWidget*>()) {
+                const QString text = textsUnder(*part).join(u' ');
+                if (part->isVisible()
+                    && (text == alerts.first().ticker || text.startsWith(u"Call 190") || text.contains(u"@alerter")
+                        || text == u"Skip" || text == u"Buy"))
+                    EXPECT_FALSE(note->intersects(QRect(part->mapTo(page.get(), QPoint()), part->size()))) << text;
+            }
+            if (std::string_view(press) == "Buy")
+                ui->screenshot(qformat("monitor-refused-card-{}", size.width()));
+            ui->nudge();
+        }
+    }
+    EXPECT_EQ(monitor().detected().size(), 5);
+    for (const DetectedSignal& alert : monitor().detected())
+        EXPECT_EQ(alert.outcome, DetectedSignal::Outcome::pending);
 }
 
 TEST_F(MonitorPage, BuildsOnlyTheAlertsInViewAndKeepsItsPlace)
