@@ -93,11 +93,13 @@ public:
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
         m_shared = activity.working > 0;
-        for (const UnsettledOrder& order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+        for (UnsettledOrder order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+            // What an earlier look saw may be old by the time an alarm would name it.
+            order.seen.reset();
             if (begun.isValid() && order.at > begun)
                 m_shared = true;
             else
-                m_earlier.append(order);
+                m_earlier.append(std::move(order));
         }
         ++activity.working;
         m_number = ++activity.begun;
@@ -485,15 +487,18 @@ QList<LiveOrderExecutor::UnsettledOrder> LiveOrderExecutor::unsettledToday(const
 Task<> LiveOrderExecutor::lookAtEarlier(ContractWork& work)
 {
     dropEndedDays();
+    const QList<UnsettledOrder> earlierOrders = work.earlier();
     QList<UnsettledOrder> open;
-    for (const UnsettledOrder& earlier : work.earlier()) {
+    for (const UnsettledOrder& earlier : earlierOrders) {
         // As last seen: a read by another order may have found its order id meanwhile.
-        const auto mark = std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
+        const auto mark =
+            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
         const Look look = co_await lookAgain(mark != m_unsettled.end() ? *mark : earlier);
         if (!look.clear)
             open.append(look.order);
         // The list may have changed during the read.
-        const auto now = std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
+        const auto now =
+            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
         if (now == m_unsettled.end())
             continue;
         // Fills beyond those known make this order unknown, which says so: after that nothing of it can move a holding.

@@ -465,8 +465,9 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
         EXPECT_THAT(latestDetail(), HasText("and an earlier order of the contract was left without a final status: "
                                             "order 1"));
         // It is read again at the sale's short end.
-        EXPECT_THAT(latestDetail(), HasText(late < 3 ? u", which still reads Cancel Requested with %1 filled"_s.arg(late).toUtf8()
-                                                     : QByteArray(", which reads Filled with 3 filled, of which 0 were known")));
+        EXPECT_THAT(latestDetail(),
+                    HasText(late < 3 ? u", which still reads Cancel Requested with %1 filled"_s.arg(late).toUtf8()
+                                     : QByteArray(", which reads Filled with 3 filled, of which 0 were known")));
         EXPECT_TRUE(alertedUnknown());
         EXPECT_EQ(holdingOnceAllHasFilled(), 10 + late - 2);
     }
