@@ -501,7 +501,7 @@ Task<> LiveOrderExecutor::lookAtEarlier(ContractWork& work)
             std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
         if (now == m_unsettled.end())
             continue;
-        // Fills beyond those known make this order unknown, which says so: after that nothing of it can move a holding.
+        // One that can fill no more moves no holding from now on.
         if (look.final)
             m_unsettled.erase(now);
         else

@@ -78,7 +78,7 @@ public:
         std::optional<qint64> orderId;
         /// Its contracts that were booked, or reported as sold, when it was given up on.
         qint64 known = 0;
-        /// When it was given up on. The mark lasts until the end of that New York day.
+        /// When it was given up on. The mark lasts until its order is seen to have ended, or that New York day ends.
         ReferenceDate at;
         /// What the latest look at it found, for the alarm.
         std::optional<QString> seen;
