@@ -93,15 +93,14 @@ public:
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
         m_shared = activity.working > 0;
-        QStringList earlier;
-        for (const UnsettledOrder& order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+        for (UnsettledOrder order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+            // What an earlier look saw may be old by the time an alarm would name it.
+            order.seen.reset();
             if (begun.isValid() && order.at > begun)
                 m_shared = true;
             else
-                earlier.append(describedUnsettled(order));
+                m_earlier.append(std::move(order));
         }
-        if (!earlier.isEmpty())
-            m_earlier = earlier.join(u"; ");
         ++activity.working;
         m_number = ++activity.begun;
         if (side == Side::buy)
@@ -122,7 +121,17 @@ public:
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
 
-    bool alone() const { return !besideOthers() && !m_earlier; }
+    bool alone() const { return !besideOthers() && m_earlier.isEmpty(); }
+
+    bool besideOthers() const
+    {
+        const auto activities = m_activities.lock();
+        return !activities || m_shared || activities->value(m_holding).begun != m_number;
+    }
+
+    const QList<UnsettledOrder>& earlier() const { return m_earlier; }
+    /// Those of the earlier orders that may have moved the holding while this work was under way, as last seen.
+    void keepEarlier(QList<UnsettledOrder> earlier) { m_earlier = std::move(earlier); }
 
     /// Why the holding cannot speak for this work's order, to follow "order … reads … with … filled".
     QString whyNotAlone() const
@@ -130,8 +139,12 @@ public:
         QString why;
         if (besideOthers())
             why += u", and another order of the contract ran beside it"_s;
-        if (m_earlier)
-            why += u", and an earlier order of the contract was left without a final status: "_s + *m_earlier;
+        if (!m_earlier.isEmpty()) {
+            QStringList earlier;
+            for (const UnsettledOrder& order : m_earlier)
+                earlier.append(describedUnsettled(order));
+            why += u", and an earlier order of the contract was left without a final status: "_s + earlier.join(u"; ");
+        }
         return why;
     }
 
@@ -139,17 +152,12 @@ public:
     const CancelToken& wanted() const { return m_buy->wanted; }
 
 private:
-    bool besideOthers() const
-    {
-        const auto activities = m_activities.lock();
-        return !activities || m_shared || activities->value(m_holding).begun != m_number;
-    }
-
     std::weak_ptr<QHash<Holding, ContractActivity>> m_activities;
     Holding m_holding;
     bool m_shared = false;
-    /// The orders of the contract that were left without a final status before this work began, and may still fill.
-    std::optional<QString> m_earlier;
+    /// The orders of the contract that were left without a final status before this work began, and may have filled
+    /// since.
+    QList<UnsettledOrder> m_earlier;
     quint64 m_number = 0;
     std::shared_ptr<RunningBuy> m_buy;
 };
@@ -296,8 +304,6 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     // Its limit grows old while it waits, and its quantity was sized on the budget of now.
     const Duration staleAt = m_clock.uptime() + salesWaitLimit;
     const double budget = m_values.maxDollarsPerTrade;
-    // An earlier order of the contract that has ended by now is in the holding that the buy reads first.
-    co_await settleUnsettled(account, leg.symbol);
     // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
     // begins again when one comes while it reads the holding.
     std::optional<ContractWork> work;
@@ -366,13 +372,15 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
 }
 
 Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderResult result,
-                                                         std::optional<qint64> heldBefore, const ContractWork& work)
+                                                         std::optional<qint64> heldBefore, ContractWork& work)
 {
     // A fill that raced the cancel, or that the order shows late or never, would be contracts that nothing manages.
     // Where the holding cannot be read, the order's word stands.
     const PlacedOrder placed = order.placed();
     const std::optional<qint64> heldAfter =
         heldBefore ? co_await readHolding(order.account, order.leg.symbol) : std::nullopt;
+    if (heldAfter && !work.alone() && !work.besideOthers())
+        co_await lookAtEarlier(work);
     if (heldAfter && !work.alone()) {
         // Another order of the contract moved the holding too, so it cannot say what this one bought.
         result = co_await waitForLateFills(m_api, m_clock, placed, result, placed.quantity);
@@ -452,6 +460,7 @@ bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) con
 
 void LiveOrderExecutor::leaveUnsettled(const Placement& order, qint64 known)
 {
+    dropEndedDays();
     m_unsettled.append({.account = order.account,
                         .symbol = order.leg.symbol,
                         .action = order.leg.action,
@@ -475,29 +484,35 @@ QList<LiveOrderExecutor::UnsettledOrder> LiveOrderExecutor::unsettledToday(const
     return found;
 }
 
-Task<> LiveOrderExecutor::settleUnsettled(QString account, QString symbol)
+Task<> LiveOrderExecutor::lookAtEarlier(ContractWork& work)
 {
     dropEndedDays();
-    const QList<UnsettledOrder> orders = unsettledToday(account, symbol);
-    for (const UnsettledOrder& order : orders) {
-        const std::optional<UnsettledOrder> seen = co_await lookAgain(order);
-        const auto mark = std::ranges::find(m_unsettled, order.externalIdentifier, &UnsettledOrder::externalIdentifier);
-        if (mark == m_unsettled.end())
+    const QList<UnsettledOrder> earlierOrders = work.earlier();
+    QList<UnsettledOrder> open;
+    for (const UnsettledOrder& earlier : earlierOrders) {
+        // As last seen: a read by another order may have found its order id meanwhile.
+        const auto mark =
+            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
+        const Look look = co_await lookAgain(mark != m_unsettled.end() ? *mark : earlier);
+        if (!look.clear)
+            open.append(look.order);
+        // The list may have changed during the read.
+        const auto now =
+            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
+        if (now == m_unsettled.end())
             continue;
-        if (seen)
-            *mark = *seen;
+        // One that can fill no more moves no holding from now on.
+        if (look.final)
+            m_unsettled.erase(now);
         else
-            m_unsettled.erase(mark);
+            *now = look.order;
     }
-    if (!orders.isEmpty())
-        saveUnsettled();
+    saveUnsettled();
+    work.keepEarlier(std::move(open));
 }
 
-Task<std::optional<LiveOrderExecutor::UnsettledOrder>> LiveOrderExecutor::lookAgain(UnsettledOrder order)
+Task<LiveOrderExecutor::Look> LiveOrderExecutor::lookAgain(UnsettledOrder order)
 {
-    // It was seen to have ended before the order that saw it read the holding, and so before every later one did.
-    if (order.ended)
-        co_return std::nullopt;
     OrderState state;
     try {
         if (order.orderId) {
@@ -516,30 +531,27 @@ Task<std::optional<LiveOrderExecutor::UnsettledOrder>> LiveOrderExecutor::lookAg
             } else if (unidentified) {
                 order.seen =
                     u"cannot be told from an order of the contract that the broker lists without an identifier"_s;
-                co_return order;
+                co_return {.order = order};
             } else if (m_clock.now() < order.at.addSecs(unlistedPlacementWait.count())) {
                 order.seen = u"is not among the account's orders yet"_s;
-                co_return order;
+                co_return {.order = order};
             } else {
-                co_return std::nullopt;
+                co_return {.order = order, .final = true, .clear = true};
             }
         }
     } catch (const Error& error) {
         order.seen = (order.orderId ? u"could not be read: "_s : u"could not be looked up: "_s) + error.message();
-        co_return order;
+        co_return {.order = order};
     }
     // "Filled" can come before the fills, and the quantity is then certain.
     const qint64 filled =
         state.status == u"Filled" ? std::max(state.filledQuantity, order.quantity) : state.filledQuantity;
     if (!state.isFinal()) {
         order.seen = qformat("still reads {} with {} filled", state.status, filled);
-        co_return order;
+        co_return {.order = order};
     }
-    if (filled <= order.known)
-        co_return std::nullopt;
-    order.ended = true;
     order.seen = qformat("reads {} with {} filled, of which {} were known", state.status, filled, order.known);
-    co_return order;
+    co_return {.order = order, .final = true, .clear = filled <= order.known};
 }
 
 void LiveOrderExecutor::dropEndedDays()
@@ -580,8 +592,6 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
     }
     // An order of the contract given up on from now was under way beside the sale.
     const QDateTime begun = m_clock.now();
-    // An earlier order of the contract that has ended by now is in the holding that the sale reads first.
-    co_await settleUnsettled(sale.account, sale.symbol);
     // The holding cannot tell the sale's fills from a buy's. Sales of a contract never overlap and buys wait for
     // them, so only a buy that was under way when this began could run beside it: it ends first.
     co_await endBuysBeside(sale.account, sale.symbol);
@@ -592,7 +602,7 @@ Task<> LiveOrderExecutor::runSell(LiveSale sale)
     }
 
     // A buy that is not over by now counts as beside the sale.
-    const ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale, begun);
+    ContractWork work(*this, sale.account, sale.symbol, ContractWork::Side::sale, begun);
     qint64 held = 0;
     try {
         held = co_await m_api.getLongQuantity(sale.account, sale.symbol);
@@ -640,7 +650,7 @@ void LiveOrderExecutor::refuseRestViewOnly(const LiveSale& sale, qint64 sold, qi
         qformat("This device is view only — close {} × {} in Tastytrade.", rest, OCCParser::shortSymbol(sale.symbol)));
 }
 
-Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWork& work)
+Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, ContractWork& work)
 {
     const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
@@ -677,8 +687,10 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, const ContractWor
 
 Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sale, PlacedOrder order,
                                                                      OrderResult result, qint64 heldBefore,
-                                                                     qint64 soldBefore, const ContractWork& work)
+                                                                     qint64 soldBefore, ContractWork& work)
 {
+    if (!work.alone() && !work.besideOthers())
+        co_await lookAtEarlier(work);
     if (!work.alone()) {
         // Another order of the contract that may still fill ran beside the sale, and what it moves would hide what
         // the sale sold unseen.

@@ -78,13 +78,10 @@ public:
         std::optional<qint64> orderId;
         /// Its contracts that were booked, or reported as sold, when it was given up on.
         qint64 known = 0;
-        /// When it was given up on. The mark lasts until the end of that New York day.
+        /// When it was given up on. The mark lasts until its order is seen to have ended, or that New York day ends.
         ReferenceDate at;
         /// What the latest look at it found, for the alarm.
         std::optional<QString> seen;
-        /// It was seen to have ended with more fills than were known. The order that saw it could not tell when those
-        /// moved the holding; the next one can.
-        bool ended = false;
 
         bool operator==(const UnsettledOrder&) const = default;
     };
@@ -172,7 +169,7 @@ private:
     /// more than the fills say, or another order of the contract in the account ran beside it, the result carries the
     /// doubt.
     Task<OrderResult> confirmBuyShortfall(Placement order, OrderResult result, std::optional<qint64> heldBefore,
-                                          const ContractWork& work);
+                                          ContractWork& work);
     BuyOutcome bookBuy(const Placement& order, const OrderResult& result);
     BuyOutcome reportUnknownBuy(const Placement& order, const QString& doubt);
 
@@ -182,12 +179,19 @@ private:
     void leaveUnsettled(const Placement& order, qint64 known);
     /// The orders of the contract in the account that were left without a final status today.
     QList<UnsettledOrder> unsettledToday(const QString& account, const QString& symbol) const;
-    /// Reads again the orders of the contract in the account that were left without a final status, and forgets each
-    /// that has ended with no fills but those known. Called before an order first reads the holding, so that what
-    /// those did is in it. Never throws.
-    Task<> settleUnsettled(QString account, QString symbol);
-    /// What the broker now says of one; nothing when it has ended and is to be forgotten.
-    Task<std::optional<UnsettledOrder>> lookAgain(UnsettledOrder order);
+    /// Reads again, once the order of `work` has ended, the earlier orders that keep the holding from speaking for it.
+    /// Each that has ended with no fills but those known when it was left cannot have moved the holding since, and
+    /// `work` no longer counts it; each that can fill no more is forgotten. Never throws.
+    Task<> lookAtEarlier(ContractWork& work);
+    struct Look {
+        /// With what the broker now says of it.
+        UnsettledOrder order;
+        /// It can fill no more.
+        bool final = false;
+        /// It has ended with no fills but those known, or was never placed.
+        bool clear = false;
+    };
+    Task<Look> lookAgain(UnsettledOrder order);
     /// Forgets the marks of earlier days, and saves when any went.
     void dropEndedDays();
     void saveUnsettled();
@@ -201,13 +205,13 @@ private:
     /// The gate closed while the sale's limit order waited: what is left of it goes nowhere.
     void refuseRestViewOnly(const LiveSale& sale, qint64 sold, qint64 rest, std::optional<double> price,
                             const QString& progress);
-    Task<> sellHeld(LiveSale sale, qint64 held, const ContractWork& work);
+    Task<> sellHeld(LiveSale sale, qint64 held, ContractWork& work);
     /// Checks an order that ended short against how far the holding has fallen from `heldBefore`, so that no contract
     /// is sold twice or sold unseen. Nothing when the two cannot be squared, or another order of the contract that may
     /// still fill ran beside the sale, which has then been reported with the `soldBefore` of earlier orders of the
     /// sale.
     Task<std::optional<OrderResult>> confirmShortfall(LiveSale sale, PlacedOrder order, OrderResult result,
-                                                      qint64 heldBefore, qint64 soldBefore, const ContractWork& work);
+                                                      qint64 heldBefore, qint64 soldBefore, ContractWork& work);
     /// Nothing when the order failed or its end is unknown, which has then been reported.
     Task<std::optional<OrderResult>> awaitSale(LiveSale sale, Placement order, Duration timeout, qint64 soldBefore);
     /// Contracts of `symbol` held long in `account`; nothing when that cannot be read.
@@ -262,6 +266,6 @@ BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::LogEntry, (), (id, at, mode, side, symbol, quantity, price, ok, detail))
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::UnsettledOrder, (),
-                      (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen, ended))
+                      (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen))
 
 } // namespace corvantine

@@ -98,8 +98,10 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
         /// For its order, if the broker places it.
         std::optional<Plan> plan;
         std::optional<Fault> fault;
+        /// How long before the next order it was given up on.
+        Duration then = 1h;
     };
-    /// Leaves a buy of 1 without a final status at 10:00 the next morning, and lets an hour go by.
+    /// Leaves a buy of 1 without a final status at 10:00 the next morning, and lets `then` go by.
     void leaveEarlierBuy(const Earlier& earlier)
     {
         const QDate tomorrow = Dates::wallTime(clock.now(), Dates::newYork()).date.addDays(1);
@@ -109,7 +111,7 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
         if (earlier.fault)
             broker.script(*earlier.fault);
         ASSERT_TRUE(buy(1, 1.5).uncertain);
-        clock.suspend(1h);
+        clock.suspend(earlier.then);
         broker.clearScript();
         broker.clearRequests();
         notifier.posted.clear();
@@ -462,7 +464,10 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
         EXPECT_THAT(sell(3).detail, HasText("0/3 known sold · order 1"));
         EXPECT_THAT(latestDetail(), HasText("and an earlier order of the contract was left without a final status: "
                                             "order 1"));
-        EXPECT_THAT(latestDetail(), HasText(", which still reads Cancel Requested with 0 filled"));
+        // It is read again at the sale's short end.
+        EXPECT_THAT(latestDetail(),
+                    HasText(late < 3 ? u", which still reads Cancel Requested with %1 filled"_s.arg(late).toUtf8()
+                                     : QByteArray(", which reads Filled with 3 filled, of which 0 were known")));
         EXPECT_TRUE(alertedUnknown());
         EXPECT_EQ(holdingOnceAllHasFilled(), 10 + late - 2);
     }
@@ -497,7 +502,7 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusKeepsTheHoldingFromS
     beginCase(10);
     broker.script({.method = "POST", .target = orders, .drop = true});
     EXPECT_TRUE(buy(3, 1.5).uncertain);
-    clock.advance(50s);
+    clock.advance(30s);
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_THAT(sell(3).detail, HasText("1/3 known sold · order 1"));
     EXPECT_THAT(latestDetail(),
@@ -526,23 +531,23 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsStillDoubtedAfterA
         broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
         EXPECT_EQ(saleIn(next), u"OUTCOME UNKNOWN — check Tastytrade now: 0/3 known sold · order 1002 reads Cancelled "
                                 "with 0 filled, and an earlier order of the contract was left without a final status: "
-                                "order 1001, which still reads Cancel Requested with 0 filled · Stop"_s);
+                                "order 1001, which still reads Cancel Requested with 2 filled · Stop"_s);
         EXPECT_TRUE(notifier.posted.last().critical);
         EXPECT_EQ(ordersSent(), 2);
         EXPECT_EQ(holdingOnceAllHasFilled(), 10);
     }
 
-    // An executor that goes while it reads the old order sends nothing more.
+    // An executor that goes while its sale reads the old order at its short end sends nothing more.
     broker.clearRequests();
-    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 1min});
+    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 10s});
+    broker.planNextOrder({});
     auto doomed = std::make_unique<LiveOrderExecutor>(api, storage, clock, gate, notifications);
     doomed->sell(StandInBroker::account, call, 3, 1.23, 1.5, u"Stop"_s);
-    clock.advance(2s);
-    ASSERT_EQ(broker.requests("GET", u"/orders/1001"_s).size(), 1);
+    ASSERT_TRUE(clock.advanceUntil([this] { return !broker.requests("GET", u"/orders/1001"_s).isEmpty(); }, 1min));
     const qsizetype posted = notifier.posted.size();
     doomed.reset();
     clock.advance(10min);
-    EXPECT_EQ(ordersSent(), 0);
+    EXPECT_EQ(ordersSent(), 1);
     EXPECT_EQ(notifier.posted.size(), posted);
 
     // On the next day the mark is gone, with the day order.
@@ -551,6 +556,35 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsStillDoubtedAfterA
     EXPECT_EQ(readFile(LiveOrderExecutor::unsettledFileName), "[]");
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsReadAgainOnlyWhenALaterOneEndsShort)
+{
+    // Its cancel is confirmed 30 s after the buy gave up on it.
+    leaveEarlierBuy({.plan = Plan{.cancelDelay = 40s}, .then = 0s});
+    broker.setHolding(call, 10);
+    // A stop that ends short before then cannot tell what it did.
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_THAT(sell(3).detail, HasText("1/3 known sold · order 1002 reads Cancelled with 1 filled, and an earlier "
+                                        "order of the contract was left without a final status: order 1001, which "
+                                        "still reads Cancel Requested with 0 filled"));
+    EXPECT_EQ(ordersSent(), 1);
+
+    // One that ends short after it can, though the broker is slow to answer about it, and its limit goes out at once.
+    broker.clearRequests();
+    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 15s});
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    const Duration start = clock.uptime();
+    const auto entry = sell(3, [&] {
+        ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+        EXPECT_LT(clock.uptime() - start, 1s);
+        EXPECT_TRUE(broker.requests("GET", u"/orders/1001"_s).isEmpty());
+    });
+    EXPECT_EQ(entry.detail, u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    EXPECT_EQ(broker.requests("GET", u"/orders/1001"_s).size(), 1);
+    // The mark is gone with its order.
+    EXPECT_EQ(readFile(LiveOrderExecutor::unsettledFileName), "[]");
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10 - 1 - 3);
 }
 
 TEST_F(LiveOrderExecutorTest, NoBuyGoesOutOnceTheGateClosesDuringItsFirstRead)
@@ -627,15 +661,12 @@ TEST_F(LiveOrderExecutorTest, ABuyThatWaitedBehindASaleReadsAgainWhatItsStartChe
     }
 }
 
-TEST_F(LiveOrderExecutorTest, ABuyKeepsToABudgetLoweredWhileItReadsAnEarlierOrderAgain)
+TEST_F(LiveOrderExecutorTest, ABuyKeepsToABudgetLoweredWhileItReadsTheHolding)
 {
-    // An earlier buy's cancel is never confirmed, and the broker takes 5 s to answer when the next buy reads it again.
-    executor.set(&Values::entryTimeoutSeconds, 5);
+    // The broker takes 5 s to answer the buy's first read of the holding.
     beginCase(0);
-    broker.planNextOrder({.cancelDelay = StandInOrderBook::never});
-    ASSERT_TRUE(buy(1, 1.5).uncertain);
     broker.planNextOrder({.fills = {{}}});
-    broker.script({.method = "GET", .target = u"/orders/1001"_s, .delay = 5s});
+    broker.script({.method = "GET", .target = u"/positions"_s, .delay = 5s});
     auto bought = executor.buy(call, 3, 1.5);
     clock.advance(2s);
     executor.set(&Values::maxDollarsPerTrade, 300);
@@ -909,6 +940,10 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
     // Its cancel is confirmed 40 s after the buy gave up waiting for it: the buy is unknown, rightly.
     const Earlier cancelledLate{.plan = Plan{.cancelDelay = 40s}};
     const Earlier filledDuringItsCancel{.plan = Plan{.fills = {{80s, 1}}, .cancelDelay = 40s}};
+    // The buy gives up on it 70 s after placing it, 30 s before its cancel is confirmed, and a sale begins 15 s later:
+    // it ends short 21 s after its start. The old order ends meanwhile, or fills while the sale waits at its limit.
+    const Earlier cancelledLateJustBefore{.plan = Plan{.cancelDelay = 40s}, .then = 15s};
+    const Earlier filledJustBefore{.plan = Plan{.fills = {{95s, 1}}, .cancelDelay = 40s}, .then = 15s};
     const Fault lostPlacement{.method = "POST", .target = orders, .drop = true};
     const Earlier neverPlaced{.fault = lostPlacement};
     Fault takenPlacement = lostPlacement;
@@ -987,6 +1022,24 @@ TEST_F(LiveOrderExecutorTest, WhateverTheBrokerDoesEveryFillIsBookedOrReportedAs
          0,
          false,
          filledDuringItsCancel,
+         ", which reads Filled with 1 filled, of which 0 were known"},
+        // It is read again when the later order ends short, so what it did since that order began counts.
+        {"partial fill, an earlier buy's cancel confirmed late, just before",
+         fillsOne,
+         {},
+         1,
+         false,
+         0,
+         false,
+         cancelledLateJustBefore},
+        {"partial fill, an earlier buy filled during its late cancel, just before",
+         fillsOne,
+         {},
+         1,
+         true,
+         0,
+         false,
+         filledJustBefore,
          ", which reads Filled with 1 filled, of which 0 were known"},
         {"partial fill, an earlier buy's placement lost, never placed", fillsOne, {}, 1, false, 0, false, neverPlaced},
         {"partial fill, an earlier buy's placement lost, its order working",
