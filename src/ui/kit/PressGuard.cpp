@@ -304,9 +304,10 @@ protected:
             }
             break;
         }
-        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup or a
-        // tip of the desk's own that opens over a window takes the pointer nowhere.
-        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayShown(); break;
+        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup of the
+        // desk's own, or a tip that opened under the pointer, takes it nowhere; a tip elsewhere, which stays up a
+        // moment after the pointer left, does not keep it.
+        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayTook(m_last); break;
         case QEvent::Show:
             if (isOverlay(*static_cast<QWindow*>(watched)))
                 m_away = false;
@@ -367,11 +368,12 @@ private:
         const Qt::WindowType type = window.type();
         return type == Qt::Popup || type == Qt::ToolTip;
     }
-    static bool overlayShown()
+    /// Whether a popup is open, which takes the pointer wherever it is, or a tip shows under `point`.
+    static bool overlayTook(const std::optional<QPoint>& point)
     {
         const QWindowList windows = QGuiApplication::topLevelWindows();
-        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [](const QWindow* each) {
-                   return each->isVisible() && isOverlay(*each);
+        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [&point](const QWindow* each) {
+                   return each->isVisible() && isOverlay(*each) && (!point || each->geometry().contains(*point));
                });
     }
 
