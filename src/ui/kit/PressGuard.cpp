@@ -275,11 +275,18 @@ class PointerWatch : public QObject
 public:
     static void add(PressGuard& guard)
     {
-        static PointerWatch* watch = new PointerWatch;
-        Q_UNUSED(watch);
+        instance();
         guards().append(&guard);
     }
     static void remove(PressGuard& guard) { guards().removeOne(&guard); }
+    /// A refusal's hold begins: the hand rests where the pointer is, and its tremor is measured from there, not from
+    /// where the pointer last moved, which a hand that slowed down to rest leaves a few points behind.
+    static void holdBegins()
+    {
+        PointerWatch& watch = instance();
+        if (watch.m_last)
+            watch.m_anchor = watch.m_last;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -290,15 +297,17 @@ protected:
         switch (event->type()) {
         case QEvent::MouseMove: {
             const QPoint point = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            m_last = point;
             if (!m_anchor || (point - *m_anchor).manhattanLength() > PressGuard::tremor) {
                 m_anchor = point;
                 aimed(true);
             }
             break;
         }
-        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup or a
-        // tip of the desk's own that opens over a window takes the pointer nowhere.
-        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayShown(); break;
+        // A pointer that went away from the desk and came back has aimed again, even where it left. A popup of the
+        // desk's own, or a tip that opened under the pointer, takes it nowhere; a tip elsewhere, which stays up a
+        // moment after the pointer left, does not keep it.
+        case QEvent::Leave: m_away = !isOverlay(*static_cast<QWindow*>(watched)) && !overlayTook(m_last); break;
         case QEvent::Show:
             if (isOverlay(*static_cast<QWindow*>(watched)))
                 m_away = false;
@@ -309,6 +318,7 @@ protected:
             } else if (std::exchange(m_away, false)) {
                 const auto* enter = dynamic_cast<const QEnterEvent*>(event);
                 m_anchor = enter ? std::optional(enter->globalPosition().toPoint()) : std::nullopt;
+                m_last = m_anchor;
                 aimed(true);
             }
             break;
@@ -318,6 +328,9 @@ protected:
             break;
         // A press that is refused marks its item again.
         case QEvent::MouseButtonPress:
+            m_last = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            hideMark();
+            break;
         case QEvent::Wheel: hideMark(); break;
         default: break;
         }
@@ -329,6 +342,11 @@ private:
         : QObject(qApp)
     {
         qApp->installEventFilter(this);
+    }
+    static PointerWatch& instance()
+    {
+        static PointerWatch* watch = new PointerWatch;
+        return *watch;
     }
 
     static QList<PressGuard*>& guards()
@@ -350,15 +368,18 @@ private:
         const Qt::WindowType type = window.type();
         return type == Qt::Popup || type == Qt::ToolTip;
     }
-    static bool overlayShown()
+    /// Whether a popup is open, which takes the pointer wherever it is, or a tip shows under `point`.
+    static bool overlayTook(const std::optional<QPoint>& point)
     {
         const QWindowList windows = QGuiApplication::topLevelWindows();
-        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [](const QWindow* each) {
-                   return each->isVisible() && isOverlay(*each);
+        return QApplication::activePopupWidget() || std::ranges::any_of(windows, [&point](const QWindow* each) {
+                   return each->isVisible() && isOverlay(*each) && (!point || each->geometry().contains(*point));
                });
     }
 
     std::optional<QPoint> m_anchor;
+    /// Where the pointer was last seen, moving, pressing or coming back.
+    std::optional<QPoint> m_last;
     /// The pointer left the desk's windows, and has not come back yet.
     bool m_away = false;
 };
@@ -457,7 +478,7 @@ private:
     void refuseRelease()
     {
         setUp();
-        m_guard.m_held = true;
+        m_guard.hold();
         tell(m_control, m_control.rect());
     }
 
@@ -511,6 +532,12 @@ void PressGuard::changed(const QList<Place>& before, const QList<Place>& after)
         m_aimed = before;
 }
 
+void PressGuard::hold()
+{
+    m_held = true;
+    PointerWatch::holdBegins();
+}
+
 void PressGuard::aimedAgain(bool byPointer)
 {
     m_held = false;
@@ -555,10 +582,11 @@ bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key)
     if (!m_clock)
         return false;
     const Duration now = this->now();
-    m_held = m_held || (m_aimed && occupantAt(*m_aimed, point) != key)
-             || std::ranges::any_of(m_recent, [&](const Layout& layout) {
-                    return now - layout.until < moment && occupantAt(layout.places, point) != key;
-                });
+    if (!m_held
+        && ((m_aimed && occupantAt(*m_aimed, point) != key) || std::ranges::any_of(m_recent, [&](const Layout& layout) {
+                return now - layout.until < moment && occupantAt(layout.places, point) != key;
+            })))
+        hold();
     return m_held;
 }
 
@@ -585,7 +613,8 @@ bool PressGuard::refusesKey()
 {
     if (!m_clock)
         return false;
-    m_held = m_held || m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment);
+    if (!m_held && (m_keyItem != m_keyAim || (m_keyChanged && now() - *m_keyChanged < moment)))
+        hold();
     return m_held;
 }
 

@@ -97,6 +97,8 @@ private:
     };
 
     Duration now() const;
+    /// A press was refused: every press is refused until the trader aims again.
+    void hold();
     /// The trader aimed again: `byPointer` when the pointer moved or came back, otherwise the keyboard went on.
     void aimedAgain(bool byPointer);
 

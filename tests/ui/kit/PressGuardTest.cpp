@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QToolTip>
 
 namespace corvantine {
 
@@ -296,8 +297,13 @@ TEST(PressGuardEverywhere, APointerThatWentAwayAndCameBackHasAimedAgain)
         EXPECT_FALSE(surface.pressTaken());
         EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText()));
 
-        // Gone to another program and back to the same point, it has aimed again.
+        // Gone to another program and back to the same point, it has aimed again, even with a tip of the point where
+        // it rested still up as it left.
+        QToolTip::showText(surface.page.mapToGlobal(surface.ui.pointer() + QPoint(8, 16)), u"Tip"_s);
+        Driver::settle();
+        ASSERT_TRUE(QToolTip::isVisible());
         surface.ui.leaveWindow();
+        QToolTip::hideText();
         surface.clock.advance(29s);
         surface.ui.comeBack();
         EXPECT_FALSE(surface.ui.shows(PressGuard::refusalText()));

@@ -282,6 +282,12 @@ TEST_F(PositionsPage, TheManageRulesTableTakesAPressOnceThePointerMovedBeyondIts
             SCOPED_TRACE(qformat("{} {}", size.width(), pressing));
             const Driver ui = open("Manage rules", size);
             ui.pointAtCell("Open positions", 0, "Fake Sell");
+            // The hand comes to rest as a hand does, slowing down, its last steps within the tremor, from the side that
+            // it goes back to.
+            QWindow& window = *page->windowHandle();
+            const QPoint rest = ui.pointer();
+            for (const int across : {-12, -4, -2, 0})
+                QTest::mouseMove(&window, rest + QPoint(across, 0));
             clock.advance(PressGuard::moment);
             buy(1, strike += 10, false, 0s);
             ui.clickHere();
@@ -291,8 +297,6 @@ TEST_F(PositionsPage, TheManageRulesTableTakesAPressOnceThePointerMovedBeyondIts
 
             // The hand trembles by 1 to 3 points, pressing or not, and then moves 6 points in one go or in two.
             clock.advance(2s);
-            QWindow& window = *page->windowHandle();
-            const QPoint rest = ui.pointer();
             for (const QPoint& tremble : {QPoint(1, 0), QPoint(3, 0), QPoint(0, -2), QPoint(-2, 1), QPoint(0, 0)}) {
                 if (pressing)
                     QTest::mouseClick(&window, Qt::LeftButton, {}, rest + tremble);
