@@ -401,21 +401,20 @@ QStringList SyncReplica::syncedHashes(const QString& name) const
 }
 
 /// The hashes of uploads that went unanswered and may have reached the account, unless the download's version tells
-/// that they did not. Until a name syncs in this session, they are those of the account's previous session here.
+/// that they did not: those of this session and, until a name syncs in it, those of the account's previous session
+/// here.
 QStringList SyncReplica::unansweredHashes(const Download& download) const
 {
     const KnownFile known = m_known.value(download.name);
     QList<UnconfirmedUpload> uploads;
-    if (known.hash.isEmpty()) {
-        uploads = m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(download.name);
-    } else {
-        const QMap<QString, qint64> sentOn = known.sentOn.value_or(QMap<QString, qint64>());
-        for (const QString& hash : known.unconfirmed.value_or(QStringList())) {
-            // An earlier version kept no version for it, so it is not counted on to have arrived.
-            if (sentOn.contains(hash))
-                uploads.append({.hash = hash, .baseVersion = sentOn.value(hash)});
-        }
+    const QMap<QString, qint64> sentOn = known.sentOn.value_or(QMap<QString, qint64>());
+    for (const QString& hash : known.unconfirmed.value_or(QStringList())) {
+        // An earlier version kept no version for it, so it is not counted on to have arrived.
+        if (sentOn.contains(hash))
+            uploads.append({.hash = hash, .baseVersion = sentOn.value(hash)});
     }
+    if (known.hash.isEmpty())
+        uploads += m_lastSession.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>()).value(download.name);
     QStringList hashes;
     for (const UnconfirmedUpload& upload : uploads) {
         if (mayHaveArrived(upload, download))
@@ -462,7 +461,8 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
         return Reach::reached;
     if (!unansweredHashes(download).contains(change.hash))
         return Reach::never;
-    if (!m_known.value(download.name).hash.isEmpty())
+    // Sent in this session, a first upload of the file included.
+    if (m_known.value(download.name).unconfirmed.value_or(QStringList()).contains(change.hash))
         return Reach::perhapsNot;
     if (!Records::keptIn(download.name))
         return Reach::likely;

@@ -92,11 +92,10 @@ TEST_F(SyncTransfer, AnUploadLostOnItsWayIsSetAsideWhenTheNewHoldersBookComes)
 
 TEST_F(SyncTransfer, AnUnansweredUploadWhoseReturnTheDeviceMissedIsAnnouncedAsPerhapsNeverArrived)
 {
-    desk->trade(u"synced"_s);
-    clock.advance(5s);
-    // Stored with only its reply lost, or lost on its way; the desk quits before its next pass.
-    for (const bool stored : {true, false}) {
-        const QString thesis = stored ? u"stored"_s : u"lost"_s;
+    // Stored with only its reply lost, or lost on its way; the desk quits before its next pass. The first is the book's
+    // first upload.
+    const QList<std::pair<QString, bool>> uploads{{u"first"_s, true}, {u"stored"_s, true}, {u"lost"_s, false}};
+    for (const auto& [thesis, stored] : uploads) {
         desk->trade(thesis);
         server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = stored});
         ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
