@@ -245,8 +245,10 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
                 continue;
             }
             refusal = TradingGate::viewOnlyText;
-        } else if (!(refusal = refusalAfterWait(account, dryRun)) && wanted.cancelled()) {
-            refusal = u"A sale of the contract began while the buy waited"_s;
+        } else {
+            refusal = refusalAfterWait(account, dryRun);
+            if (!refusal && wanted.cancelled())
+                refusal = u"A sale of the contract began while the buy waited"_s;
         }
         if (refusal) {
             order.error = qformat("{} · {}", *order.error, *refusal);
