@@ -93,10 +93,17 @@ TEST_F(MonitorPage, GoesLiveOnlyThroughTheConfirmationAndADoubleClickSendsOneOrd
 
 TEST_F(MonitorPage, GoLiveConfirmsOnlyTheAccountAndBudgetItShows)
 {
-    signIn();
+    // The trader picks Live as soon as the sign-in is through, while the accounts are still on their way.
     open();
+    world.broker.script({.target = u"/customers/me/accounts"_s, .delay = 3s});
+    signIn();
     ui->click("Live");
+    EXPECT_TRUE(ui->shows("Real orders in account —, up to $100 per signal."));
+    clock.advance(3s);
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::off);
     EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $100 per signal."));
+
     executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 5000);
     ui->click("Go LIVE");
     EXPECT_EQ(executor().mode(), Mode::off);
