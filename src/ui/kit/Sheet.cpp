@@ -50,6 +50,31 @@ QList<QWidget*> tabStopsOf(const Sheet& sheet)
     return stops;
 }
 
+const QString changedNote = u"This changed while it was open. Check it, then confirm again."_s;
+
+Sheet* askAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm,
+                  const QString& note)
+{
+    const std::optional<Confirmation> asked = question();
+    if (!asked) {
+        onConfirm();
+        return nullptr;
+    }
+    Confirmation shown = *asked;
+    if (!note.isEmpty())
+        shown.note = note;
+    return confirm(
+        owner, shown,
+        [owner = QPointer(&owner), asked = *asked, question = std::move(question), onConfirm = std::move(onConfirm)] {
+            if (!owner)
+                return;
+            if (const auto now = question(); now && *now != asked)
+                askAsShown(*owner, question, onConfirm, changedNote);
+            else
+                onConfirm();
+        });
+}
+
 } // namespace
 
 Sheet::Sheet(int width, Padding padding)
@@ -153,15 +178,22 @@ Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm)
     if (!question.cancel.isEmpty())
         cancel = withHeight(28, new TintedButton(question.cancel, [sheet] { sheet->dismiss(); }));
     auto* message = question.message.isEmpty() ? nullptr : new Paragraph(question.message, Font::body);
+    auto* note = question.note.isEmpty() ? nullptr : new Paragraph(question.note, Font::bodyStrong, Theme::warning);
     sheet->setContent(Column{{.spacing = 10},
                              new Paragraph(question.title, Font::title.semibold(), Theme::text),
                              message,
+                             note,
                              Gap{6},
                              Row{Spacer{}, cancel, action}});
     sheet->setAccessibleName(question.title);
     sheet->setDefaultButton(question.destructive ? cancel : action);
     sheet->open(owner);
     return sheet;
+}
+
+Sheet* confirmAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm)
+{
+    return askAsShown(owner, std::move(question), std::move(onConfirm), {});
 }
 
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message)

@@ -49,10 +49,19 @@ struct Confirmation {
     bool destructive = false;
     /// Empty for no such button.
     QString cancel = u"Cancel"_s;
+    /// A warning above the buttons; empty for none.
+    QString note;
+
+    bool operator==(const Confirmation&) const = default;
 };
 
 /// Asks, and returns at once. `onConfirm` runs only if the user takes the action.
 Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm);
+/// Asks what `question()` gives now, as confirm() does, and calls it again when the user takes the action: if it reads
+/// otherwise by then, `onConfirm` does not run and the sheet asks again with what it gives now, so that the user never
+/// confirms another thing than the one shown. Where it gives nothing there is nothing to ask, and `onConfirm` runs at
+/// once; it must then say itself why it does nothing, if it does nothing.
+Sheet* confirmAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm);
 /// A message with an OK button.
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message);
 

@@ -102,18 +102,22 @@ void PaperPositionsView::remove(const PaperPosition& position)
         report(wasOpen && held && !held->isOpen() ? Outcome::failure(PaperPositions::alreadyClosedText)
                                                   : m_book.remove(id));
     };
-    if (!position.isOpen() || !position.liveAccount) {
-        removeAsShown();
-        return;
-    }
-    confirm(
+    // A trim may change the record while the trader reads the sheet, and "Delete record" is for the one shown. A
+    // record that is no longer open and live needs no asking: removeAsShown() refuses a closed one, and says why.
+    confirmAsShown(
         *this,
-        {.title = u"Delete a LIVE position?"_s,
-         .message = qformat(
-             "This deletes only the record. The broker position ({} × {} {}) stays open in Tastytrade account {}, and no stop or target will sell it.",
-             position.quantity, position.ticker, positionContractText(position), *position.liveAccount),
-         .action = u"Delete record"_s,
-         .destructive = true},
+        [this, id = position.id]() -> std::optional<Confirmation> {
+            const auto held = m_book.find(id);
+            if (!held || !held->isOpen() || !held->liveAccount)
+                return std::nullopt;
+            return Confirmation{
+                .title = u"Delete a LIVE position?"_s,
+                .message = qformat(
+                    "This deletes only the record. The broker position ({} × {} {}) stays open in Tastytrade account {}, and no stop or target will sell it.",
+                    held->quantity, held->ticker, positionContractText(*held), *held->liveAccount),
+                .action = u"Delete record"_s,
+                .destructive = true};
+        },
         removeAsShown);
 }
 

@@ -117,13 +117,18 @@ void DeskTopBar::chooseMode(LiveOrderExecutor::Mode mode)
         apply();
         return;
     }
-    confirm(*this,
-            {.title = u"Switch to LIVE trading?"_s,
-             .message = qformat("Monitor buys and exits will place real Tastytrade orders, capped at {} per trade.",
-                                Fmt::usd(executor.values().maxDollarsPerTrade, Fmt::whole)),
-             .action = u"Go live"_s,
-             .destructive = true},
-            apply);
+    // The budget may change while the trader reads it, and "Go live" is for the one shown.
+    confirmAsShown(
+        *this,
+        [&executor] {
+            return std::optional<Confirmation>(
+                {.title = u"Switch to LIVE trading?"_s,
+                 .message = qformat("Monitor buys and exits will place real Tastytrade orders, capped at {} per trade.",
+                                    Fmt::usd(executor.values().maxDollarsPerTrade, Fmt::whole)),
+                 .action = u"Go live"_s,
+                 .destructive = true});
+        },
+        apply);
 }
 
 QWidget* DeskTopBar::broker()

@@ -56,12 +56,20 @@ void LiveExecutionRow::choose(Mode mode)
         m_executor.set(&Values::mode, mode);
         return;
     }
-    confirm(*this,
-            {.title = u"Turn on LIVE trading?"_s,
-             .message = MonitorText::liveConfirmation(m_executor.values()),
-             .action = u"Go LIVE"_s,
-             .destructive = true},
-            [this] { m_executor.set(&Values::mode, Mode::live); });
+    // The account and the budget may change while the trader reads them, and "Go LIVE" is for those shown.
+    confirmAsShown(
+        *this,
+        [this] {
+            return std::optional<Confirmation>({.title = u"Turn on LIVE trading?"_s,
+                                                .message = MonitorText::liveConfirmation(m_executor.values()),
+                                                .action = u"Go LIVE"_s,
+                                                .destructive = true});
+        },
+        [this] {
+            // Live can be picked only while signed in; signed out meanwhile, the row says to connect first.
+            if (m_tasty.isSignedIn())
+                m_executor.set(&Values::mode, Mode::live);
+        });
 }
 
 void LiveExecutionRow::loadAccountsOnSignIn()

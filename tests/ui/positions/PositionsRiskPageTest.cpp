@@ -456,6 +456,47 @@ TEST_F(PositionsPage, DeletingAsksFirstOnlyForAnOpenLivePosition)
     EXPECT_THAT(brokerOrders(), IsEmpty());
 }
 
+TEST_F(PositionsPage, DeletingALiveRecordThatChangedUnderTheSheetAsksAgainWithWhatItIsNow)
+{
+    const PaperPosition position = buy(5, 580, true);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "Delete");
+    EXPECT_TRUE(ui.shows("The broker position (5 × SPY Dec 19 580 C)"));
+    // Another device trims it while the trader reads.
+    editRecord(position, [](PaperPosition& record) { record.quantity = 3; });
+    ui.click("Delete record");
+    ASSERT_TRUE(book().find(position.id));
+    EXPECT_TRUE(ui.shows("The broker position (3 × SPY Dec 19 580 C)"));
+    EXPECT_TRUE(ui.shows("This changed while it was open. Check it, then confirm again."));
+    for (const QSize size : {smallPage, largePage}) {
+        page->resize(size);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(size == smallPage ? "positions-delete-changed-small" : "positions-delete-changed");
+    }
+    ui.press(Qt::Key_Return);
+    EXPECT_TRUE(book().find(position.id)) << "Return cancels the sheet asked again too";
+
+    ui.nudge();
+    ui.clickCell("Open positions", 0, "Delete");
+    editRecord(position, [](PaperPosition& record) { record.liveAccount = u"5WT00002"_s; });
+    ui.click("Delete record");
+    EXPECT_TRUE(ui.shows("stays open in Tastytrade account 5WT00002"));
+    setViewOnly(true);
+    ui.click("Delete record");
+    EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText));
+    ASSERT_TRUE(book().find(position.id));
+    setViewOnly(false);
+    ui.click("Dismiss");
+    clock.advance(PressGuard::moment);
+
+    ui.nudge();
+    ui.clickCell("Open positions", 0, "Delete");
+    ui.click("Delete record");
+    EXPECT_FALSE(book().find(position.id));
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_THAT(brokerOrders(), IsEmpty());
+}
+
 TEST_F(PositionsPage, PricesThatStopComingNoLongerShowAsLive)
 {
     buy(1, 580);

@@ -273,6 +273,21 @@ TEST_F(Window, OnlyGoingLiveAsksFirst)
     ui.click("Dry run");
     EXPECT_FALSE(ui.hasSheet());
     EXPECT_EQ(stores().executor.mode(), Mode::dryRun);
+
+    // The budget changes while the trader reads the sheet.
+    ui.click("Live");
+    stores().executor.set(&Routing::maxDollarsPerTrade, 400);
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::dryRun);
+    EXPECT_TRUE(ui.shows("capped at $400 per trade."));
+    EXPECT_TRUE(ui.shows("This changed while it was open. Check it, then confirm again."));
+    for (const QSize size : {QSize(1680, 1050), QSize(1280, 800)}) {
+        window->resize(size);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(qformat("go-live-changed-{}", size.width()));
+    }
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::live);
 }
 
 TEST_F(Window, TheTopBarFollowsPricesAndTheClock)

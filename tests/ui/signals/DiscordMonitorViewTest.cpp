@@ -91,6 +91,42 @@ TEST_F(MonitorPage, GoesLiveOnlyThroughTheConfirmationAndADoubleClickSendsOneOrd
     EXPECT_EQ(executor().mode(), Mode::off);
 }
 
+TEST_F(MonitorPage, GoLiveConfirmsOnlyTheAccountAndBudgetItShows)
+{
+    // The trader picks Live as soon as the sign-in is through, while the accounts are still on their way.
+    open();
+    world.broker.script({.target = u"/customers/me/accounts"_s, .delay = 3s});
+    signIn();
+    ui->click("Live");
+    EXPECT_TRUE(ui->shows("Real orders in account —, up to $100 per signal."));
+    clock.advance(3s);
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::off);
+    EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $100 per signal."));
+
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 5000);
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::off);
+    EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $5000 per signal."));
+    EXPECT_TRUE(ui->shows("This changed while it was open. Check it, then confirm again."));
+    expectTidyAtBothSizes(u"monitor-confirm-changed"_s);
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::live);
+
+    ui->click("Paper");
+    ui->click("Live");
+    executor().set(&LiveOrderExecutor::Values::accountNumber, u"5WT00002"_s);
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::off);
+    EXPECT_TRUE(ui->shows("Real orders in account 5WT00002, up to $5000 per signal."));
+    // Signed out meanwhile, Live could not have been picked at all.
+    stores().tasty.signOut();
+    ui->click("Go LIVE");
+    EXPECT_EQ(executor().mode(), Mode::off);
+    EXPECT_FALSE(ui->hasSheet());
+    EXPECT_TRUE(ui->shows("Connect Tastytrade first"));
+}
+
 TEST_F(MonitorPage, LocksAnAlertWhileItsBuyRuns)
 {
     signIn();
