@@ -79,7 +79,7 @@ TEST_F(StandInWorldTest, ALiveBuyOfADeskStartedAgainOnItsHomeIsSoldAtTheBroker)
     const auto app = launch(world);
     const Stores& stores = app->stores();
     const qint64 quantity = stores.positions.find(bought).value().quantity;
-    ASSERT_EQ(world.broker.holding(contract.symbol), quantity);
+    EXPECT_EQ(world.broker.holding(contract.symbol), quantity);
     ASSERT_TRUE(
         stores.positions.fakeSell(bought, contract.mid.value(), std::nullopt, PaperPositions::manualSellReason));
     clock.advance(1min);
