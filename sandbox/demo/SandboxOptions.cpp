@@ -111,7 +111,8 @@ QString SandboxOptions::helpText()
 The whole desk over a simulated market. Nothing leaves this machine.
 
   --home DIR         the home folder (default: a temporary one); one that was used before is not seeded,
-                     and its clock goes on after the newest of its records
+                     its clock goes on after the newest of its records, and the simulated broker still holds
+                     what was bought there
   --broker URL       use this broker, on loopback only, in place of the simulated one
   --now ISO          start the clock at this instant
   --history N        seed N closed trades

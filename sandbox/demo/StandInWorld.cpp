@@ -41,9 +41,11 @@ void StandInWorld::keepNoRecords()
     dxlink.setKeepsMessages(false);
 }
 
-void StandInWorld::keepAccountsIn(const QString& homeFolder)
+std::optional<QString> StandInWorld::keepAccountsIn(const QString& homeFolder)
 {
-    syncServer.keepIn(homeFolder + u"/Library/Application Support/Corvantine Sandbox"_s);
+    const QString folder = homeFolder + u"/Library/Application Support/Corvantine Sandbox"_s;
+    syncServer.keepIn(folder);
+    return broker.keepIn(folder);
 }
 
 OptionContract StandInWorld::nearTheMoney(const QString& ticker, SignalDirection side, int days) const

@@ -27,9 +27,11 @@ struct StandInWorld {
     Environment environment(const QString& homeFolder, Clock* ownClock = nullptr, Notifier* ownNotifier = nullptr);
     /// Stops the servers from keeping what they were asked, for a long run.
     void keepNoRecords();
-    /// The stand-in sync server keeps its accounts in a folder of its own in the home, apart from the desk's files, so
-    /// that a desk started again on that home stays signed in. Without it they last as long as the world.
-    void keepAccountsIn(const QString& homeFolder);
+    /// The stand-in sync server keeps its accounts, and the stand-in broker its holdings and orders, in a folder of
+    /// their own in the home, apart from the desk's files, so that a desk started again on that home stays signed in
+    /// and can sell what it bought. Without it they last as long as the world. Says what became of a file that the
+    /// broker could not read, if so; the sync server throws for one.
+    [[nodiscard]] std::optional<QString> keepAccountsIn(const QString& homeFolder);
 
     /// The contract nearest the money of the first expiration that is at least `days` away.
     OptionContract nearTheMoney(const QString& ticker, SignalDirection side, int days = 7) const;

@@ -51,13 +51,17 @@ Environment Sandbox::prepareHome()
         SandboxHome::pointAtStandIns(home, m_world);
 
     m_world.keepNoRecords();
-    m_world.keepAccountsIn(home);
+    const std::optional<QString> setAside = m_world.keepAccountsIn(home);
     m_world.broker.acceptAnyCredentials();
     // Off-screen, nobody would see a message, and the pictures should not depend on the machine's notification service.
     if (QGuiApplication::platformName() != u"offscreen")
         m_desktopNotifier.emplace();
     Environment environment = m_world.environment(home, nullptr, m_desktopNotifier ? &*m_desktopNotifier : nullptr);
     environment.brokerUrl = m_options.broker.value_or(environment.brokerUrl);
+    if (setAside) {
+        fmt::print(stderr, "{}\n", *setAside);
+        environment.notifier.post({.title = u"Sandbox"_s, .body = *setAside});
+    }
     return environment;
 }
 

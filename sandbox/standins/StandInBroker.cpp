@@ -73,6 +73,11 @@ StandInBroker::StandInBroker(Clock& clock)
     , m_book(clock, *this)
 {}
 
+std::optional<QString> StandInBroker::keepIn(const QString& folder)
+{
+    return m_book.keepIn(folder + u"/stand-in-broker.json"_s);
+}
+
 void StandInBroker::setQuote(const QString& symbol, double last, std::optional<double> prevClose)
 {
     setQuote({.symbol = symbol, .last = last, .prevClose = prevClose});

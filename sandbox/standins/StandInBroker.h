@@ -30,6 +30,9 @@ public:
 
     explicit StandInBroker(Clock& clock);
 
+    /// From now on keeps the holdings, the orders and the order numbers in a file in `folder`, and takes up what that
+    /// file holds already, as StandInOrderBook::keepIn() says: what became of a file that it could not read, if so.
+    [[nodiscard]] std::optional<QString> keepIn(const QString& folder);
     /// For the sandbox, whose user cannot know the ones above.
     void acceptAnyCredentials() { m_acceptsAnyCredentials = true; }
     /// Every access token given out so far now gets a 401.

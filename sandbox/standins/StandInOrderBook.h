@@ -12,6 +12,8 @@ namespace corvantine {
 ///
 /// An order without a plan fills whole as soon as its limit reaches the other side of the quote, at that price. In a
 /// contract without a quote it fills at once, at its limit.
+///
+/// It keeps all in memory, unless it is told to keep it in a file.
 class StandInOrderBook
 {
 public:
@@ -73,6 +75,13 @@ public:
 
     StandInOrderBook(const Clock& clock, const MarketSource& market);
 
+    /// From now on keeps the holdings, the orders and the next order number in the file at `path`, and first takes up
+    /// what that file holds. The file is replaced in one step after each change, before the change is answered. Plans
+    /// are not kept: an order taken up working goes on as one without a plan if it was placed on this New York day, and
+    /// has ended if it was placed on an earlier one. A file that cannot be read is set aside, never written over, and
+    /// the book starts empty: what became of the file is returned then.
+    [[nodiscard]] std::optional<QString> keepIn(const QString& path);
+
     /// Each real order takes the oldest plan that is waiting.
     void planNext(Plan plan) { m_plans.append(std::move(plan)); }
     void clearPlans() { m_plans.clear(); }
@@ -93,7 +102,14 @@ public:
     qint64 closable(const QString& account, const QString& symbol);
 
 private:
+    struct Kept;
+
+    void hold(const QString& account, const QString& symbol, qint64 quantity);
     void catchUp();
+    /// Writes the file if the book changed since it was last written.
+    void keep();
+    QByteArray encode() const;
+    std::optional<Kept> decode(const QByteArray& bytes) const;
     void followPlan(Order& order, Duration until);
     void followMarket(Order& order);
     std::optional<double> marketPrice(const Order& order) const;
@@ -105,6 +121,9 @@ private:
     QMap<qint64, Order> m_orders;
     QMap<QString, QMap<QString, qint64>> m_holdings;
     qint64 m_nextId = 1001;
+    /// Empty while all is kept in memory.
+    QString m_fileName;
+    bool m_changed = false;
 };
 
 } // namespace corvantine

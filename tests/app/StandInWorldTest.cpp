@@ -4,6 +4,7 @@
 #include "app/CorvantineApp.h"
 #include "demo/AlertFeed.h"
 #include "demo/SandboxHome.h"
+#include "demo/Seeding.h"
 #include "desk/MonitorText.h"
 #include "discord/DiscordMonitor.h"
 #include "support/Rig.h"
@@ -20,7 +21,7 @@ struct StandInWorldTest : testing::Test, Rig {
     /// A desk on the home, over a world that keeps its accounts there.
     std::unique_ptr<CorvantineApp> launch(StandInWorld& world)
     {
-        world.keepAccountsIn(home.path());
+        EXPECT_EQ(world.keepAccountsIn(home.path()), std::nullopt);
         auto app = std::make_unique<CorvantineApp>(world.environment(home.path()));
         await(app->launch());
         return app;
@@ -44,6 +45,51 @@ TEST_F(StandInWorldTest, ADeskStartedAgainOnItsHomeStaysSignedInToSync)
     EXPECT_EQ(app->stores().sync.lastError(), std::nullopt);
     EXPECT_EQ(app->stores().sync.phase(), SyncManager::Phase::active);
     EXPECT_TRUE(app->stores().gate.allowsTrading());
+}
+
+TEST_F(StandInWorldTest, ALiveBuyOfADeskStartedAgainOnItsHomeIsSoldAtTheBroker)
+{
+    Seeding::brokerCredentials(home.path());
+    QUuid bought;
+    OptionContract contract;
+    {
+        StandInWorld world(clock);
+        Seeding::discord(home.path(), world);
+        Seeding::autoTrading(home.path());
+        const auto app = launch(world);
+        const Stores& stores = app->stores();
+        stores.engine.stopAutoScan();
+        await(stores.executor.refreshAccounts());
+        stores.executor.set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000);
+        stores.executor.set(&LiveOrderExecutor::Values::mode, LiveOrderExecutor::Mode::live);
+        stores.monitor.set(&MonitorPrefs::autoBuyEnabled, true);
+        contract = world.nearTheMoney(u"AAPL"_s, SignalDirection::call);
+        world.postEntryAlert(contract);
+        ASSERT_TRUE(clock.advanceUntil([&] { return !stores.positions.openPositions().isEmpty(); }, 1min));
+        const PaperPosition position = stores.positions.openPositions().first();
+        ASSERT_EQ(position.liveAccount, StandInBroker::account);
+        bought = position.id;
+        ASSERT_EQ(world.broker.orders().size(), 1);
+        ASSERT_EQ(world.broker.orders().first().id, 1001);
+    }
+    ManualClock::settle();
+    clock.advance(1min);
+
+    StandInWorld world(clock);
+    const auto app = launch(world);
+    const Stores& stores = app->stores();
+    const qint64 quantity = stores.positions.find(bought).value().quantity;
+    EXPECT_EQ(world.broker.holding(contract.symbol), quantity);
+    ASSERT_TRUE(
+        stores.positions.fakeSell(bought, contract.mid.value(), std::nullopt, PaperPositions::manualSellReason));
+    clock.advance(1min);
+    EXPECT_EQ(world.broker.holding(contract.symbol), 0) << stores.executor.lastError().value_or(u"no error"_s);
+    const QList<StandInBroker::Order> orders = world.broker.orders();
+    ASSERT_EQ(orders.size(), 2);
+    EXPECT_EQ(orders.last().id, 1002);
+    EXPECT_FALSE(orders.last().isBuy);
+    EXPECT_EQ(orders.last().filled(), quantity);
+    EXPECT_EQ(stores.executor.lastError(), std::nullopt);
 }
 
 TEST_F(StandInWorldTest, AUsedSandboxHomeIsPointedAtTheNewStandInsAndKeepsTheTradersOwnAddresses)
