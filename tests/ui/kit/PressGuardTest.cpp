@@ -240,17 +240,25 @@ TEST(PressGuardEverywhere, AMoveBeyondTheTremorLiftsTheHoldAfterAHandTrembled)
 {
     // Across and down together, each within the tremor of where the pointer came to rest, and back there.
     const QList<QPoint> trembles{{1, 0}, {3, 0}, {0, 2}, {-2, -1}, {1, -3}, {0, 0}};
-    // One straight move of 6 points, or two of 3.
-    const QList<QList<QPoint>> moves{{{6, 0}}, {{3, 0}, {6, 0}}, {{0, -3}, {0, -6}}};
+    // One straight move of 6 points, or two of 3, also back the way the hand came.
+    const QList<QList<QPoint>> moves{{{6, 0}}, {{3, 0}, {6, 0}}, {{0, -3}, {0, -6}}, {{-6, 0}}};
     for (const Kind kind : allKinds) {
         for (const bool pressing : {false, true}) {
             for (const QList<QPoint>& steps : moves) {
-                SCOPED_TRACE(qformat("{} {} {}", static_cast<int>(kind), pressing, steps.size()));
+                SCOPED_TRACE(qformat("{} {} {} {}", static_cast<int>(kind), pressing, steps.size(), steps.last().x()));
                 Surface surface(kind);
-                surface.refuseOnce();
-                surface.clock.advance(2s);
+                // The hand comes to rest on the Buy as a hand does, slowing down, its last steps within the tremor,
+                // from the left; then another item takes the place, and the press is refused.
+                surface.pointAtBuy();
                 QWindow& window = *surface.page.windowHandle();
                 const QPoint rest = surface.ui.pointer();
+                for (const int across : {-12, -4, -2, 0})
+                    QTest::mouseMove(&window, rest + QPoint(across, 0));
+                Driver::settle();
+                surface.setItems({2, 1});
+                ASSERT_FALSE(surface.pressTaken());
+                ASSERT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+                surface.clock.advance(2s);
                 for (const QPoint& tremble : trembles) {
                     if (pressing)
                         QTest::mouseClick(&window, Qt::LeftButton, {}, rest + tremble);
