@@ -404,7 +404,7 @@ TEST_F(MonitorPage, AKeyboardPressOnACardThatItsOwnTabScrolledIntoViewIsTaken)
     saveConnection();
     switchOn();
     const QStringList tickers{u"AAPL"_s, u"AMD"_s, u"NVDA"_s, u"TSLA"_s, u"INTC"_s, u"PDD"_s,
-                              u"SOFI"_s, u"DIS"_s, u"BAC"_s, u"JD"_s, u"MSFT"_s, u"META"_s};
+                              u"SOFI"_s, u"DIS"_s, u"BAC"_s,  u"JD"_s,   u"MSFT"_s, u"META"_s};
     for (const QString& ticker : tickers) {
         world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::call));
         ManualClock::settle();
@@ -447,8 +447,8 @@ TEST_F(MonitorPage, AKeyboardPressOnACardThatItsOwnTabScrolledIntoViewIsTaken)
             ui->press(Qt::Key_Return);
             EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
             ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(alert->id); }, 2min));
-            const qsizetype index = std::ranges::find(monitor().detected(), alert->id, &DetectedSignal::id)
-                                    - monitor().detected().begin();
+            const qsizetype index =
+                std::ranges::find(monitor().detected(), alert->id, &DetectedSignal::id) - monitor().detected().begin();
             const DetectedSignal::Outcome outcome = monitor().detected().at(index).outcome;
             EXPECT_EQ(outcome, key == Qt::Key_Tab ? DetectedSignal::Outcome::skipped : DetectedSignal::Outcome::bought)
                 << monitor().detected().at(index).outcomeDetail.value_or(QString());
