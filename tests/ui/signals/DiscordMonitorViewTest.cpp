@@ -458,7 +458,27 @@ TEST_F(MonitorPage, AKeyboardPressOnACardThatItsOwnTabScrolledIntoViewIsTaken)
     }
     EXPECT_EQ(taken, 12);
     EXPECT_GE(scrolled, 10);
-    ui->screenshot(u"monitor-keyboard-scrolled"_s);
+
+    // At either size, Tab from the list to a card that came 0.15 s before is refused, and says so.
+    for (const auto& [size, ticker] : {std::pair(small, u"QQQ"_s), std::pair(large, u"IWM"_s)}) {
+        SCOPED_TRACE(size.width());
+        page->resize(size);
+        list.setFocus(Qt::BacktabFocusReason);
+        bar.setValue(0);
+        ui->screenshot(qformat("monitor-keyboard-scrolled-{}", size.width()));
+        EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
+        world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::put));
+        ManualClock::settle();
+        clock.advance(150ms);
+        ui->press(Qt::Key_Tab);
+        ASSERT_EQ(focusedAlert().value_or(DetectedSignal{}).ticker, ticker);
+        ui->press(Qt::Key_Return);
+        EXPECT_TRUE(ui->shows(PressGuard::refusalText()));
+        EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::pending);
+        ui->screenshot(qformat("monitor-keyboard-arrived-{}", size.width()));
+        clock.advance(2s);
+        ui->press(Qt::Key_Backtab);
+    }
 }
 
 TEST_F(MonitorPage, AfterSkipOrBuyTheKeyboardStaysOnItsCardWhereItShows)
