@@ -50,6 +50,7 @@ void LazyListView::setKeys(QList<RowKey> keys)
             ++anchor;
         const qsizetype movedTo = anchor < m_keys.size() ? keys.indexOf(m_keys[anchor]) : -1;
         const int offset = m_top - topOf(anchor);
+        m_guard.reordered(m_keys);
         m_keys = std::move(keys);
         std::erase_if(m_heights, [this](const auto& entry) { return !m_keys.contains(entry.first); });
         if (m_top > 0 && movedTo >= 0)
@@ -132,10 +133,11 @@ void LazyListView::keyedTo(QWidget& part, Qt::FocusReason reason)
     // Whether a pointer aimed at the card is for the press to tell.
     if (!place || reason == Qt::MouseFocusReason)
         return;
-    // A card that came less than a moment ago has not been seen yet.
+    // A card that came to its place among the others less than a moment ago has not been seen yet. One that the
+    // trader's own Tab, wheel or scroll bar brought into view, and that took its height there, is where it was.
     const bool byTrader =
         reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-    m_guard.keyedAt(place->key, byTrader && !m_guard.cameLately(*place));
+    m_guard.keyedAt(place->key, byTrader && !m_guard.cameLately(place->key, m_keys.indexOf(place->key)));
 }
 
 void LazyListView::scrollToShow(const QWidget& part)
@@ -298,8 +300,10 @@ bool LazyListView::event(QEvent* event)
         return true;
     }
     // A list that was hidden while it was empty shows its first cards where the trader may already be pointing.
-    if (event->type() == QEvent::ShowToParent && parentWidget() && parentWidget()->isVisible() && !m_keys.isEmpty())
+    if (event->type() == QEvent::ShowToParent && parentWidget() && parentWidget()->isVisible() && !m_keys.isEmpty()) {
         m_guard.changed({}, {{m_keys.first(), rect()}});
+        m_guard.reordered(std::nullopt);
+    }
     return QAbstractScrollArea::event(event);
 }
 

@@ -566,15 +566,26 @@ void PressGuard::moved(const QList<Place>& shown, const QPoint& delta)
     for (Place& place : before)
         place.rect.translate(-delta);
     changed(before, shown);
+    reordered(std::nullopt);
 }
 
-bool PressGuard::cameLately(const Place& place) const
+void PressGuard::reordered(const std::optional<QList<RowKey>>& before)
+{
+    if (!m_clock)
+        return;
+    const Duration now = this->now();
+    m_recentOrders.removeIf([now](const auto& order) { return now - order.first >= moment; });
+    m_recentOrders.append({now, before});
+}
+
+bool PressGuard::cameLately(const RowKey& key, qsizetype index) const
 {
     if (!m_clock)
         return false;
     const Duration now = this->now();
-    return std::ranges::any_of(
-        m_recent, [&](const Layout& layout) { return now - layout.until < moment && !layout.places.contains(place); });
+    return std::ranges::any_of(m_recentOrders, [&](const auto& order) {
+        return now - order.first < moment && (!order.second || order.second->indexOf(key) != index);
+    });
 }
 
 bool PressGuard::refuses(const QPoint& point, const std::optional<RowKey>& key)

@@ -56,9 +56,14 @@ public:
     /// until the pointer moves or comes back, or the keyboard goes on.
     bool refuses(const QPoint& point, const std::optional<RowKey>& key);
     /// Notes that the whole list, shown at `shown`, moved by `delta` in its window, as when something above it came.
+    /// For the keyboard too, every item then took another place.
     void moved(const QList<Place>& shown, const QPoint& delta);
-    /// Whether the item came to its place, or moved there, less than a moment ago.
-    bool cameLately(const Place& place) const;
+    /// Notes a change of the order in which the keyboard goes through the items, as Tab does: the items as they were
+    /// in that order, or none when every item took another place. The trader's own scrolling, and an item taking the
+    /// height that it needs, change no item's place in that order.
+    void reordered(const std::optional<QList<RowKey>>& before);
+    /// Whether the item `key`, which is at `index` in that order, came there less than a moment ago.
+    bool cameLately(const RowKey& key, qsizetype index) const;
 
     /// Notes the item that the keyboard is on: `byTrader` when the trader brought the keyboard there, or picked it,
     /// and otherwise because another item took the place of the one that was there.
@@ -105,6 +110,8 @@ private:
     const Clock* m_clock;
     /// The layouts replaced within the last moment, oldest first.
     QList<Layout> m_recent;
+    /// The orders replaced within the last moment, each with when it was replaced; none when every item moved.
+    QList<std::pair<Duration, std::optional<QList<RowKey>>>> m_recentOrders;
     /// The layout as it was a moment before the pointer last moved, if something has changed since.
     std::optional<QList<Place>> m_aimed;
     /// A press was refused, and the trader has not aimed again since.

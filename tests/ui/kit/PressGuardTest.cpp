@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 
@@ -239,17 +240,25 @@ TEST(PressGuardEverywhere, AMoveBeyondTheTremorLiftsTheHoldAfterAHandTrembled)
 {
     // Across and down together, each within the tremor of where the pointer came to rest, and back there.
     const QList<QPoint> trembles{{1, 0}, {3, 0}, {0, 2}, {-2, -1}, {1, -3}, {0, 0}};
-    // One straight move of 6 points, or two of 3.
-    const QList<QList<QPoint>> moves{{{6, 0}}, {{3, 0}, {6, 0}}, {{0, -3}, {0, -6}}};
+    // One straight move of 6 points, or two of 3, also back the way the hand came.
+    const QList<QList<QPoint>> moves{{{6, 0}}, {{3, 0}, {6, 0}}, {{0, -3}, {0, -6}}, {{-6, 0}}};
     for (const Kind kind : allKinds) {
         for (const bool pressing : {false, true}) {
             for (const QList<QPoint>& steps : moves) {
-                SCOPED_TRACE(qformat("{} {} {}", static_cast<int>(kind), pressing, steps.size()));
+                SCOPED_TRACE(qformat("{} {} {} {}", static_cast<int>(kind), pressing, steps.size(), steps.last().x()));
                 Surface surface(kind);
-                surface.refuseOnce();
-                surface.clock.advance(2s);
+                // The hand comes to rest on the Buy as a hand does, slowing down, its last steps within the tremor,
+                // from the left; then another item takes the place, and the press is refused.
+                surface.pointAtBuy();
                 QWindow& window = *surface.page.windowHandle();
                 const QPoint rest = surface.ui.pointer();
+                for (const int across : {-12, -4, -2, 0})
+                    QTest::mouseMove(&window, rest + QPoint(across, 0));
+                Driver::settle();
+                surface.setItems({2, 1});
+                ASSERT_FALSE(surface.pressTaken());
+                ASSERT_TRUE(surface.ui.shows(PressGuard::refusalText()));
+                surface.clock.advance(2s);
                 for (const QPoint& tremble : trembles) {
                     if (pressing)
                         QTest::mouseClick(&window, Qt::LeftButton, {}, rest + tremble);
@@ -318,6 +327,89 @@ TEST(PressGuardEverywhere, APointerThatWentAwayAndCameBackHasAimedAgain)
         EXPECT_FALSE(surface.pressTaken());
         EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 2"_s));
     }
+}
+
+TEST(PressGuardEverywhere, TheTradersOwnKeysScrollingALongListChangeNoItemUnderTheKeyboard)
+{
+    // Far more rows or cards than the list shows, minutes old.
+    QList<qint64> many;
+    for (qint64 id = 1; id <= 40; ++id)
+        many.append(id);
+    for (const Kind kind : {Kind::table, Kind::cards}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        Surface surface(kind);
+        surface.setItems(many);
+        surface.clock.advance(5min);
+        QAbstractScrollArea& list = kind == Kind::table ? static_cast<QAbstractScrollArea&>(*surface.table)
+                                                        : static_cast<QAbstractScrollArea&>(*surface.cards);
+        if (kind == Kind::table) {
+            // On the first row's Buy.
+            surface.table->setFocus(Qt::TabFocusReason);
+            surface.ui.press(Qt::Key_Down);
+            surface.ui.press(Qt::Key_Right);
+        } else {
+            surface.page.findChildren<Button*>().first()->setFocus(Qt::TabFocusReason);
+        }
+        // Tab, or an arrow in the table, to an item out of view scrolls the list, and Return a moment later works that
+        // item's Buy; so too Shift-Tab or Up on the way back.
+        int scrolled = 0;
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            for (int step = 0; step < 14; ++step) {
+                const int before = list.verticalScrollBar()->value();
+                if (kind == Kind::table)
+                    surface.ui.press(key == Qt::Key_Tab ? Qt::Key_Down : Qt::Key_Up);
+                else
+                    surface.ui.press(key);
+                surface.clock.advance(300ms);
+                if (list.verticalScrollBar()->value() == before)
+                    continue;
+                ++scrolled;
+                const qsizetype done = surface.done.size();
+                surface.ui.press(Qt::Key_Return);
+                EXPECT_EQ(surface.done.size(), done + 1) << step;
+                EXPECT_FALSE(surface.ui.shows(PressGuard::refusalText())) << step;
+                surface.clock.advance(2s);
+            }
+        }
+        EXPECT_GE(scrolled, 8);
+    }
+}
+
+TEST(PressGuardEverywhere, ACardThatCameBetweenTheKeyboardAndTheNextStaysRefusedWhenTabScrollsToIt)
+{
+    QList<qint64> many;
+    for (qint64 id = 1; id <= 40; ++id)
+        many.append(id);
+    Surface surface(Kind::cards);
+    surface.setItems(many);
+    surface.clock.advance(5min);
+    QScrollBar& bar = *surface.cards->verticalScrollBar();
+    surface.page.findChildren<Button*>().first()->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 10; ++step)
+        surface.ui.press(Qt::Key_Tab);
+    ASSERT_GT(bar.value(), 0);
+    surface.clock.advance(3s);
+
+    // A card comes between the one that the keyboard is on and the next, and Tab leads to it 0.15 s later, out of view.
+    many.insert(11, 99);
+    surface.setItems(many);
+    surface.clock.advance(150ms);
+    const int before = bar.value();
+    surface.ui.press(Qt::Key_Tab);
+    ASSERT_NE(bar.value(), before);
+    for (const Duration wait : {150ms, 18000ms}) {
+        surface.clock.advance(wait);
+        surface.ui.press(Qt::Key_Return);
+        EXPECT_THAT(surface.done, testing::IsEmpty()) << wait.count();
+        EXPECT_TRUE(surface.ui.shows(PressGuard::refusalText())) << wait.count();
+    }
+
+    // Once the keyboard goes off the card and comes back, it has aimed at it.
+    surface.ui.press(Qt::Key_Backtab);
+    surface.ui.press(Qt::Key_Tab);
+    EXPECT_FALSE(surface.ui.shows(PressGuard::refusalText()));
+    surface.ui.press(Qt::Key_Return);
+    EXPECT_THAT(surface.done, testing::ElementsAre(u"buy 99"_s));
 }
 
 } // namespace

@@ -430,6 +430,93 @@ TEST_F(MonitorPage, TabLeadsThroughEveryCardBuiltOrNot)
     EXPECT_EQ(QApplication::focusWidget(), &list);
 }
 
+TEST_F(MonitorPage, AKeyboardPressOnACardThatItsOwnTabScrolledIntoViewIsTaken)
+{
+    signIn();
+    await(executor().refreshAccounts());
+    executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 2000.0);
+    executor().set(&LiveOrderExecutor::Values::mode, Mode::live);
+    open();
+    saveConnection();
+    switchOn();
+    const QStringList tickers{u"AAPL"_s, u"AMD"_s, u"NVDA"_s, u"TSLA"_s, u"INTC"_s, u"PDD"_s,
+                              u"SOFI"_s, u"DIS"_s, u"BAC"_s,  u"JD"_s,   u"MSFT"_s, u"META"_s};
+    for (const QString& ticker : tickers) {
+        world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::call));
+        ManualClock::settle();
+    }
+    clock.advance(3min);
+    ASSERT_EQ(monitor().detected().size(), tickers.size());
+    auto& list = ui->find<LazyListView>("Detected signals");
+    QScrollBar& bar = *list.verticalScrollBar();
+    const auto focusedAlert = [this]() -> std::optional<DetectedSignal> {
+        QWidget* card = QApplication::focusWidget();
+        while (card && !qobject_cast<DetectedSignalCard*>(card))
+            card = card->parentWidget();
+        const QString ticker = card ? textsUnder(*card).value(0) : QString();
+        for (const DetectedSignal& alert : monitor().detected()) {
+            if (alert.ticker == ticker)
+                return alert;
+        }
+        return std::nullopt;
+    };
+    // Tab goes down the list and Return skips every other card as Tab reaches it, most of them out of view; Shift-Tab
+    // comes back up, and Return buys each card left as it reaches it.
+    int taken = 0;
+    int scrolled = 0;
+    ui->find<Button>("Skip").setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        for (int stop = 0; stop < 40; ++stop) {
+            const int before = bar.value();
+            ui->press(key);
+            const std::optional<DetectedSignal> alert = focusedAlert();
+            if (!alert)
+                break;
+            const auto& control = *static_cast<Button*>(QApplication::focusWidget());
+            const bool wanted = key == Qt::Key_Tab ? control.label() == u"Skip"_s && tickers.indexOf(alert->ticker) % 2
+                                                   : control.label() == u"Buy"_s;
+            if (!wanted)
+                continue;
+            SCOPED_TRACE(alert->ticker.toStdString());
+            scrolled += bar.value() != before;
+            clock.advance(400ms);
+            ui->press(Qt::Key_Return);
+            EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
+            ASSERT_TRUE(clock.advanceUntil([&] { return !monitor().isBuying(alert->id); }, 2min));
+            const qsizetype index =
+                std::ranges::find(monitor().detected(), alert->id, &DetectedSignal::id) - monitor().detected().begin();
+            const DetectedSignal::Outcome outcome = monitor().detected().at(index).outcome;
+            EXPECT_EQ(outcome, key == Qt::Key_Tab ? DetectedSignal::Outcome::skipped : DetectedSignal::Outcome::bought)
+                << monitor().detected().at(index).outcomeDetail.value_or(QString());
+            taken += outcome != DetectedSignal::Outcome::pending;
+            clock.advance(2s);
+        }
+    }
+    EXPECT_EQ(taken, 12);
+    EXPECT_GE(scrolled, 10);
+
+    // At either size, Tab from the list to a card that came 0.15 s before is refused, and says so.
+    for (const auto& [size, ticker] : {std::pair(small, u"QQQ"_s), std::pair(large, u"IWM"_s)}) {
+        SCOPED_TRACE(size.width());
+        page->resize(size);
+        list.setFocus(Qt::BacktabFocusReason);
+        bar.setValue(0);
+        ui->screenshot(qformat("monitor-keyboard-scrolled-{}", size.width()));
+        EXPECT_FALSE(ui->shows(PressGuard::refusalText()));
+        world.postEntryAlert(world.nearTheMoney(ticker, SignalDirection::put));
+        ManualClock::settle();
+        clock.advance(150ms);
+        ui->press(Qt::Key_Tab);
+        ASSERT_EQ(focusedAlert().value_or(DetectedSignal{}).ticker, ticker);
+        ui->press(Qt::Key_Return);
+        EXPECT_TRUE(ui->shows(PressGuard::refusalText()));
+        EXPECT_EQ(monitor().detected().first().outcome, DetectedSignal::Outcome::pending);
+        ui->screenshot(qformat("monitor-keyboard-arrived-{}", size.width()));
+        clock.advance(2s);
+        ui->press(Qt::Key_Backtab);
+    }
+}
+
 TEST_F(MonitorPage, AfterSkipOrBuyTheKeyboardStaysOnItsCardWhereItShows)
 {
     signIn();
