@@ -32,6 +32,8 @@ void UnsettledMarks::load()
         /// Empty when the file would not open.
         QString cause;
         QDateTime written;
+        /// Where an unreadable file of the name was set aside before.
+        QString refuge;
     };
     QList<Damage> damaged;
     const auto read = [this, &damaged](const QString& name, const std::function<void(const QByteArray&)>& decode) {
@@ -40,7 +42,7 @@ void UnsettledMarks::load()
         if (!file.exists())
             return;
         // A move keeps it, but the file may not be there to ask later.
-        Damage damage{.name = name, .written = file.lastModified()};
+        Damage damage{.name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name)};
         const bool loaded = m_storage.loadWith(name, [&decode, &damage](const QByteArray& bytes) {
             try {
                 decode(bytes);
@@ -79,9 +81,9 @@ void UnsettledMarks::load()
         saveLost();
         for (const Damage& damage : damaged) {
             const QString refuge = m_storage.setAsideAs(damage.name);
-            why.append(refuge.isEmpty() || QFileInfo::exists(m_storage.path(damage.name))
-                           ? qformat("{} could not be set aside: {}", damage.name, m_storage.writeError())
-                           : qformat("it was set aside as {}", m_storage.path(refuge)));
+            why.append(refuge != damage.refuge
+                           ? qformat("it was set aside as {}", m_storage.path(refuge))
+                           : qformat("{} could not be set aside: {}", damage.name, m_storage.writeError()));
         }
         m_lostAtLaunch = m_lost.first().why = why.join(u"; ");
     }
@@ -151,9 +153,8 @@ void UnsettledMarks::noteLook(const QString& account, const QString& symbol, con
     Lost& lost = m_lost.first();
     const QDateTime now = m_clock.now();
     for (const qint64 orderId : ended) {
-        if (!std::ranges::any_of(lost.ended, [&](const Ended& order) {
-                return order.account == account && order.orderId == orderId;
-            }))
+        if (!std::ranges::any_of(
+                lost.ended, [&](const Ended& order) { return order.account == account && order.orderId == orderId; }))
             lost.ended.append({.account = account, .orderId = orderId, .at = now});
     }
     if (noneCanFill && lostFor(account, symbol))

@@ -115,7 +115,8 @@ private:
     QList<Lost> m_lost;
     std::optional<QString> m_lostAtLaunch;
 };
-BOOST_DESCRIBE_STRUCT(UnsettledOrder, (), (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen))
+BOOST_DESCRIBE_STRUCT(UnsettledOrder, (),
+                      (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen))
 BOOST_DESCRIBE_STRUCT(UnsettledMarks::Cleared, (), (account, symbol, at))
 BOOST_DESCRIBE_STRUCT(UnsettledMarks::Ended, (), (account, orderId, at))
 BOOST_DESCRIBE_STRUCT(UnsettledMarks::Lost, (), (at, why, cleared, ended))
