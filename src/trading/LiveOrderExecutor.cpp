@@ -561,6 +561,11 @@ Task<> LiveOrderExecutor::lookAtLost(ContractWork& work, qint64 own)
                                   order.id, state.status, filled));
         }
     }
+    // Nor does an order whose placement went unconfirmed show at once.
+    if (m_clock.now() < m_marks.lostAt().addSecs(unlistedPlacementWait.count())) {
+        noneCanFill = false;
+        doubts.append(u"and one whose placement went unconfirmed may not be listed yet"_s);
+    }
     m_marks.noteLook(account, symbol, ended, noneCanFill);
     if (doubts.isEmpty()) {
         work.keepLost(std::nullopt);

@@ -89,6 +89,8 @@ public:
     /// Why the holding cannot speak for an order of it that begins now: the day's marks could not be read, and its
     /// orders have not been seen since to hold none that can still fill.
     std::optional<QString> lostFor(const QString& account, const QString& symbol) const;
+    /// When today's marks that could not be read were last written, at the latest.
+    QDateTime lostAt() const { return m_lost.isEmpty() ? QDateTime() : QDateTime(m_lost.first().at); }
     /// An order seen ended at a look, before `since`: its fills came before then.
     bool endedBefore(const QString& account, qint64 orderId, const QDateTime& since) const;
     /// What a look at the account's orders of the day found: the orders of the contract that have ended, and whether

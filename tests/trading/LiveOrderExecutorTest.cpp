@@ -673,6 +673,16 @@ TEST_F(LostMarksTest, OnceTheDaysOrdersShowNoneThatCanStillFillTheHoldingSpeaksA
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(again, 2), u"Limit $1.23 filled 1/2 · market 1/1 (Filled) · Stop"_s);
     EXPECT_EQ(dayOrderReads(), 0);
+
+    // An old placement that went unconfirmed may yet come to be listed, so for a while the list proves nothing.
+    beginCase(10);
+    broker.script({.method = "POST", .target = orders, .drop = true});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    broker.clearScript();
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    LiveOrderExecutor soon = relaunched();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_THAT(saleIn(soon), HasText("and one whose placement went unconfirmed may not be listed yet"));
 }
 
 TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
