@@ -59,14 +59,18 @@ QString Storage::writeError() const
     return m_writeErrors.isEmpty() ? QString() : m_writeErrors.first();
 }
 
-bool Storage::setAside(const QString& name) const
+bool Storage::setAside(const QString& name)
 {
     if (!QFileInfo(path(name)).isFile())
         return true;
     for (int number = 1;; ++number) {
-        const QString refuge = path(qformat("{}.unreadable-{}", name, number));
-        if (!QFileInfo::exists(refuge))
-            return QDir().rename(path(name), refuge);
+        const QString refuge = qformat("{}.unreadable-{}", name, number);
+        if (QFileInfo::exists(path(refuge)))
+            continue;
+        if (!QDir().rename(path(name), path(refuge)))
+            return false;
+        m_setAside.insert(name, refuge);
+        return true;
     }
 }
 

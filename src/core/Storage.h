@@ -54,19 +54,22 @@ public:
 
     /// Why some file's latest write failed; empty while every file is saved.
     QString writeError() const;
+    /// The name under which the latest unreadable file of this name was set aside; empty when none was.
+    QString setAsideAs(const QString& name) const { return m_setAside.value(name); }
 
 Q_SIGNALS:
     /// writeError() changed.
     void changed();
 
 private:
-    bool setAside(const QString& name) const;
+    bool setAside(const QString& name);
     Outcome noteWrite(const QString& name, Outcome outcome);
 
     QString m_home;
     /// Unreadable files that could not be moved away either.
     QSet<QString> m_protected;
     QMap<QString, QString> m_writeErrors;
+    QHash<QString, QString> m_setAside;
 };
 
 } // namespace corvantine

@@ -51,11 +51,6 @@ QString describedUnsettled(const LiveOrderExecutor::UnsettledOrder& order)
     return order.seen ? qformat("{}, which {}", which, *order.seen) : which;
 }
 
-QDate newYorkDay(const QDateTime& instant)
-{
-    return Dates::wallTime(instant, Dates::newYork()).date;
-}
-
 } // namespace
 
 /// An order as it was last sent, and what the broker made of it.
@@ -90,10 +85,14 @@ public:
     ContractWork(const LiveOrderExecutor& executor, QString account, QString symbol, Side side, QDateTime begun = {})
         : m_activities(executor.m_activity)
         , m_holding(std::move(account), std::move(symbol))
+        , m_side(side)
+        , m_since(executor.m_clock.now())
     {
         ContractActivity& activity = (*executor.m_activity)[m_holding];
         m_shared = activity.working > 0;
-        for (UnsettledOrder order : executor.unsettledToday(m_holding.first, m_holding.second)) {
+        if (const auto why = executor.m_marks.lostFor(m_holding.first, m_holding.second))
+            m_lost = Lost{.why = *why};
+        for (UnsettledOrder order : executor.m_marks.today(m_holding.first, m_holding.second)) {
             // What an earlier look saw may be old by the time an alarm would name it.
             order.seen.reset();
             if (begun.isValid() && order.at > begun)
@@ -121,7 +120,7 @@ public:
     }
     Q_DISABLE_COPY_MOVE(ContractWork)
 
-    bool alone() const { return !besideOthers() && m_earlier.isEmpty(); }
+    bool alone() const { return !besideOthers() && m_earlier.isEmpty() && !m_lost; }
 
     bool besideOthers() const
     {
@@ -132,6 +131,20 @@ public:
     const QList<UnsettledOrder>& earlier() const { return m_earlier; }
     /// Those of the earlier orders that may have moved the holding while this work was under way, as last seen.
     void keepEarlier(QList<UnsettledOrder> earlier) { m_earlier = std::move(earlier); }
+
+    /// The day's marks could not be read, and the contract's orders have not been seen since to hold none that can
+    /// still fill.
+    struct Lost {
+        QString why;
+        /// What the latest look at the account's orders found, for the alarm.
+        std::optional<QString> seen;
+    };
+    const std::optional<Lost>& lost() const { return m_lost; }
+    void keepLost(std::optional<Lost> lost) { m_lost = std::move(lost); }
+    Side side() const { return m_side; }
+    const Holding& holding() const { return m_holding; }
+    /// When it began: an order seen ended before then filled before it.
+    const QDateTime& since() const { return m_since; }
 
     /// Why the holding cannot speak for this work's order, to follow "order … reads … with … filled".
     QString whyNotAlone() const
@@ -144,6 +157,11 @@ public:
             for (const UnsettledOrder& order : m_earlier)
                 earlier.append(describedUnsettled(order));
             why += u", and an earlier order of the contract was left without a final status: "_s + earlier.join(u"; ");
+        }
+        if (m_lost) {
+            why += qformat(", and the record of the day's earlier orders could not be read: {}", m_lost->why);
+            if (m_lost->seen)
+                why += u"; of the account's orders, "_s + *m_lost->seen;
         }
         return why;
     }
@@ -158,6 +176,9 @@ private:
     /// The orders of the contract that were left without a final status before this work began, and may have filled
     /// since.
     QList<UnsettledOrder> m_earlier;
+    std::optional<Lost> m_lost;
+    Side m_side;
+    QDateTime m_since;
     quint64 m_number = 0;
     std::shared_ptr<RunningBuy> m_buy;
 };
@@ -170,7 +191,7 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     , m_gate(gate)
     , m_notifications(notifications)
     , m_log(storage.load<QList<LogEntry>>(logFileName).value_or(QList<LogEntry>()))
-    , m_unsettled(storage.load<QList<UnsettledOrder>>(unsettledFileName).value_or(QList<UnsettledOrder>()))
+    , m_marks(storage, clock)
 {
     m_storage.loadWith(fileName, [this](const QByteArray& bytes) {
         return Json::decodeOver(m_values, bytes,
@@ -178,8 +199,15 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     });
     if (m_values.mode == Mode::live)
         m_values.mode = Mode::off;
+    if (const auto& why = m_marks.lostAtLaunch()) {
+        m_lastError = u"The record of today's unsettled orders could not be read: "_s + *why;
+        m_notifications.notify(Notifications::Category::breaker, u"LIVE ORDER RECORD LOST"_s,
+                               qformat("{}. Until the day ends in New York, check Tastytrade whenever an order ends "
+                                       "short: the desk reports it as unknown unless the account's orders show that "
+                                       "no earlier order of its contract can still fill.",
+                                       *m_lastError));
+    }
     save();
-    dropEndedDays();
 }
 
 Task<> LiveOrderExecutor::refreshAccounts()
@@ -382,7 +410,7 @@ Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderR
     const std::optional<qint64> heldAfter =
         heldBefore ? co_await readHolding(order.account, order.leg.symbol) : std::nullopt;
     if (heldAfter && !work.alone() && !work.besideOthers())
-        co_await lookAtEarlier(work);
+        co_await lookAtEarlier(work, placed.id);
     if (heldAfter && !work.alone()) {
         // Another order of the contract moved the holding too, so it cannot say what this one bought.
         result = co_await waitForLateFills(m_api, m_clock, placed, result, placed.quantity);
@@ -462,55 +490,89 @@ bool LiveOrderExecutor::sells(const QString& account, const QString& symbol) con
 
 void LiveOrderExecutor::leaveUnsettled(const Placement& order, qint64 known)
 {
-    dropEndedDays();
-    m_unsettled.append({.account = order.account,
-                        .symbol = order.leg.symbol,
-                        .action = order.leg.action,
-                        .quantity = order.leg.quantity,
-                        .externalIdentifier = order.identifier,
-                        .orderId = order.submission.orderId,
-                        .known = known,
-                        .at = m_clock.now()});
-    saveUnsettled();
+    m_marks.leave({.account = order.account,
+                   .symbol = order.leg.symbol,
+                   .action = order.leg.action,
+                   .quantity = order.leg.quantity,
+                   .externalIdentifier = order.identifier,
+                   .orderId = order.submission.orderId,
+                   .known = known,
+                   .at = m_clock.now()});
 }
 
-QList<LiveOrderExecutor::UnsettledOrder> LiveOrderExecutor::unsettledToday(const QString& account,
-                                                                           const QString& symbol) const
+Task<> LiveOrderExecutor::lookAtEarlier(ContractWork& work, qint64 own)
 {
-    const QDate today = newYorkDay(m_clock.now());
-    QList<UnsettledOrder> found;
-    for (const UnsettledOrder& order : m_unsettled) {
-        if (order.account == account && order.symbol == symbol && newYorkDay(order.at) == today)
-            found.append(order);
-    }
-    return found;
-}
-
-Task<> LiveOrderExecutor::lookAtEarlier(ContractWork& work)
-{
-    dropEndedDays();
+    m_marks.dropEndedDays();
     const QList<UnsettledOrder> earlierOrders = work.earlier();
     QList<UnsettledOrder> open;
     for (const UnsettledOrder& earlier : earlierOrders) {
         // As last seen: a read by another order may have found its order id meanwhile.
-        const auto mark =
-            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
-        const Look look = co_await lookAgain(mark != m_unsettled.end() ? *mark : earlier);
+        const Look look = co_await lookAgain(m_marks.find(earlier.externalIdentifier).value_or(earlier));
         if (!look.clear)
             open.append(look.order);
-        // The list may have changed during the read.
-        const auto now =
-            std::ranges::find(m_unsettled, earlier.externalIdentifier, &UnsettledOrder::externalIdentifier);
-        if (now == m_unsettled.end())
-            continue;
-        // One that can fill no more moves no holding from now on.
+        // One that can fill no more moves no holding from now on. The marks may have changed during the read.
         if (look.final)
-            m_unsettled.erase(now);
+            m_marks.forget(earlier.externalIdentifier);
         else
-            *now = look.order;
+            m_marks.update(look.order);
     }
-    saveUnsettled();
+    m_marks.save();
     work.keepEarlier(std::move(open));
+    if (work.lost())
+        co_await lookAtLost(work, own);
+}
+
+Task<> LiveOrderExecutor::lookAtLost(ContractWork& work, qint64 own)
+{
+    const auto [account, symbol] = work.holding();
+    ContractWork::Lost lost = *work.lost();
+    QList<ListedOrder> listed;
+    try {
+        listed = co_await m_api.getLiveOrders(account);
+    } catch (const Error& error) {
+        lost.seen = u"none could be read: "_s + error.message();
+        work.keepLost(lost);
+        co_return;
+    }
+    // Fills of an order of the work's own side show in the holding as more than the work's own, but those of the
+    // other side would hide the work's unseen ones: one of them that has ended since the work began may have filled
+    // while it ran.
+    const OrderLeg::Action ownAction =
+        work.side() == ContractWork::Side::buy ? OrderLeg::Action::buyToOpen : OrderLeg::Action::sellToClose;
+    QList<qint64> ended;
+    QStringList doubts;
+    bool noneCanFill = true;
+    for (const ListedOrder& order : listed) {
+        // The desk sends orders of one leg only, so no other can be among those whose marks were lost.
+        if (!order.leg || order.leg->symbol != symbol || order.id == own)
+            continue;
+        const OrderState& state = order.state;
+        // "Filled" can come before the fills.
+        const qint64 filled =
+            state.status == u"Filled" ? std::max(state.filledQuantity, order.leg->quantity) : state.filledQuantity;
+        if (!state.isFinal()) {
+            noneCanFill = false;
+            doubts.append(qformat("order {} still reads {} with {} filled", order.id, state.status, filled));
+            continue;
+        }
+        ended.append(order.id);
+        if (order.leg->action != ownAction && filled > 0 && !m_marks.endedBefore(account, order.id, work.since())) {
+            doubts.append(qformat("order {} reads {} with {} filled, which may have come while this one was working",
+                                  order.id, state.status, filled));
+        }
+    }
+    // Nor does an order whose placement went unconfirmed show at once.
+    if (m_clock.now() < m_marks.lostAt().addSecs(unlistedPlacementWait.count())) {
+        noneCanFill = false;
+        doubts.append(u"and one whose placement went unconfirmed may not be listed yet"_s);
+    }
+    m_marks.noteLook(account, symbol, ended, noneCanFill);
+    if (doubts.isEmpty()) {
+        work.keepLost(std::nullopt);
+    } else {
+        lost.seen = doubts.join(u"; ");
+        work.keepLost(lost);
+    }
 }
 
 Task<LiveOrderExecutor::Look> LiveOrderExecutor::lookAgain(UnsettledOrder order)
@@ -554,18 +616,6 @@ Task<LiveOrderExecutor::Look> LiveOrderExecutor::lookAgain(UnsettledOrder order)
     }
     order.seen = qformat("reads {} with {} filled, of which {} were known", state.status, filled, order.known);
     co_return {.order = order, .final = true, .clear = filled <= order.known};
-}
-
-void LiveOrderExecutor::dropEndedDays()
-{
-    const QDate today = newYorkDay(m_clock.now());
-    if (m_unsettled.removeIf([&today](const UnsettledOrder& order) { return newYorkDay(order.at) != today; }) > 0)
-        saveUnsettled();
-}
-
-void LiveOrderExecutor::saveUnsettled()
-{
-    std::ignore = m_storage.save(unsettledFileName, m_unsettled);
 }
 
 void LiveOrderExecutor::sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
@@ -692,7 +742,7 @@ Task<std::optional<OrderResult>> LiveOrderExecutor::confirmShortfall(LiveSale sa
                                                                      qint64 soldBefore, ContractWork& work)
 {
     if (!work.alone() && !work.besideOthers())
-        co_await lookAtEarlier(work);
+        co_await lookAtEarlier(work, order.id);
     if (!work.alone()) {
         // Another order of the contract that may still fill ran beside the sale, and what it moves would hide what
         // the sale sold unseen.

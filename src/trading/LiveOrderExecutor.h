@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/ReferenceDate.h"
 #include "core/Storage.h"
+#include "trading/UnsettledMarks.h"
 
 #include <QHash>
 
@@ -27,7 +28,7 @@ class LiveOrderExecutor : public QObject
 public:
     static inline const QString fileName = u"live-execution.json"_s;
     static inline const QString logFileName = u"live-execution-log.json"_s;
-    static inline const QString unsettledFileName = u"live-execution-unsettled.json"_s;
+    static inline const QString unsettledFileName = UnsettledMarks::unsettledFileName;
     static constexpr qsizetype maxLogEntries = 300;
 
     /// Where buys go. Sales are real in every mode.
@@ -65,26 +66,7 @@ public:
         bool operator==(const LogEntry&) const = default;
     };
 
-    /// An order that was given up on without a final status. A day order can fill until its day ends, so until it is
-    /// seen to have ended, the holding of its contract in its account cannot speak for any other order.
-    struct UnsettledOrder {
-        QString account;
-        QString symbol;
-        OrderLeg::Action action = OrderLeg::Action::buyToOpen;
-        qint64 quantity = 0;
-        /// What its placement carried, by which it is found among the account's orders.
-        QString externalIdentifier;
-        /// Absent while it is not known whether its placement reached the broker.
-        std::optional<qint64> orderId;
-        /// Its contracts that were booked, or reported as sold, when it was given up on.
-        qint64 known = 0;
-        /// When it was given up on. The mark lasts until its order is seen to have ended, or that New York day ends.
-        ReferenceDate at;
-        /// What the latest look at it found, for the alarm.
-        std::optional<QString> seen;
-
-        bool operator==(const UnsettledOrder&) const = default;
-    };
+    using UnsettledOrder = corvantine::UnsettledOrder;
 
     struct BuyOutcome {
         enum class Kind { filled, dryRunAccepted, failed };
@@ -177,12 +159,13 @@ private:
     bool sells(const QString& account, const QString& symbol) const;
     /// The order may fill after it was given up on, with `known` of its contracts booked or reported as sold.
     void leaveUnsettled(const Placement& order, qint64 known);
-    /// The orders of the contract in the account that were left without a final status today.
-    QList<UnsettledOrder> unsettledToday(const QString& account, const QString& symbol) const;
-    /// Reads again, once the order of `work` has ended, the earlier orders that keep the holding from speaking for it.
-    /// Each that has ended with no fills but those known when it was left cannot have moved the holding since, and
-    /// `work` no longer counts it; each that can fill no more is forgotten. Never throws.
-    Task<> lookAtEarlier(ContractWork& work);
+    /// Reads again, once the order `own` of `work` has ended, the earlier orders that keep the holding from speaking
+    /// for it. Each that has ended with no fills but those known when it was left cannot have moved the holding since,
+    /// and `work` no longer counts it; each that can fill no more is forgotten. Never throws.
+    Task<> lookAtEarlier(ContractWork& work, qint64 own);
+    /// Where the day's marks could not be read: whether the account's orders of the day show that none of the
+    /// contract's but `own` can still fill, nor has filled unseen while `work` ran. Never throws.
+    Task<> lookAtLost(ContractWork& work, qint64 own);
     struct Look {
         /// With what the broker now says of it.
         UnsettledOrder order;
@@ -192,9 +175,6 @@ private:
         bool clear = false;
     };
     Task<Look> lookAgain(UnsettledOrder order);
-    /// Forgets the marks of earlier days, and saves when any went.
-    void dropEndedDays();
-    void saveUnsettled();
 
     Task<> runSales(QString symbol);
     Task<> runSell(LiveSale sale);
@@ -259,13 +239,10 @@ private:
     /// By holding: the buys and sales under way, whose holding checks could mistake each other's fills for their own.
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
     std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
-    /// Oldest first; kept in unsettledFileName, so that they outlast a relaunch.
-    QList<UnsettledOrder> m_unsettled;
+    UnsettledMarks m_marks;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::LogEntry, (), (id, at, mode, side, symbol, quantity, price, ok, detail))
-BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::UnsettledOrder, (),
-                      (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen))
 
 } // namespace corvantine

@@ -19,6 +19,7 @@ TEST_F(StorageTest, FilesArePrivate)
 
 TEST_F(StorageTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn)
 {
+    EXPECT_TRUE(storage.setAsideAs(name).isEmpty());
     for (const char* damaged : {"[1,", "[\"two\"]"}) {
         writeFile(name, damaged);
         EXPECT_FALSE(storage.load<QList<int>>(name));
@@ -26,6 +27,7 @@ TEST_F(StorageTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn)
     }
     EXPECT_EQ(readFile(name + u".unreadable-1"_s), "[1,");
     EXPECT_EQ(readFile(name + u".unreadable-2"_s), "[\"two\"]");
+    EXPECT_EQ(storage.setAsideAs(name), name + u".unreadable-2"_s);
 }
 
 TEST_F(StorageTest, AFileThatWillNotOpenStaysInPlaceUntilAWriteNeedsIt)

@@ -8,6 +8,7 @@
 #include "trading/PriceSteps.h"
 #include "trading/TradingGate.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace corvantine {
@@ -556,6 +557,186 @@ TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsStillDoubtedAfterA
     EXPECT_EQ(readFile(LiveOrderExecutor::unsettledFileName), "[]");
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+}
+
+/// Where the marks of orders left without a final status could not be read.
+struct LostMarksTest : LiveOrderExecutorTest {
+    static constexpr const char* lostRecord = "and the record of the day's earlier orders could not be read: "
+                                              "live-execution-unsettled.json could not be read (";
+    const QString lostTitle = u"LIVE ORDER RECORD LOST"_s;
+
+    LostMarksTest() { executor.set(&Values::entryTimeoutSeconds, 5); }
+
+    /// Cuts a file short, as written at `at`.
+    void damage(const QString& name, const QDateTime& at)
+    {
+        const QByteArray whole = readFile(name);
+        ASSERT_GT(whole.size(), 2);
+        writeFile(name, whole.left(whole.size() / 2));
+        QFile file(storage.path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(at, QFileDevice::FileModificationTime));
+    }
+    qsizetype lostAlarms() const { return notifier.titles().count(lostTitle); }
+    QString saleIn(LiveOrderExecutor& next, qint64 quantity = 3)
+    {
+        next.clearLog();
+        next.sell(StandInBroker::account, call, quantity, 1.23, 1.5, u"Stop"_s);
+        EXPECT_TRUE(
+            clock.advanceUntil([&next] { return !next.log().isEmpty() && next.log().first().side == u"SELL"; }, 10min));
+        return next.log().value(0).detail;
+    }
+    qsizetype dayOrderReads() const { return broker.requests("GET", u"/orders/live"_s).size(); }
+};
+
+TEST_F(LostMarksTest, AStopThatEndsShortTheDayTheMarksWereLostStandsUnknown)
+{
+    // The old buy's cancel is never confirmed, and it fills 2 while the stop's limit order fills 2 unseen: the holding
+    // shows none of the stop's, which without its mark would sell 3 more at market.
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    notifier.posted.clear();
+    {
+        LiveOrderExecutor next = relaunched();
+        ASSERT_EQ(lostAlarms(), 1);
+        EXPECT_TRUE(notifier.posted.last().critical);
+        const QString refuge = storage.path(LiveOrderExecutor::unsettledFileName + u".unreadable-1"_s);
+        EXPECT_THAT(notifier.posted.last().body, HasText("live-execution-unsettled.json could not be read ("));
+        EXPECT_THAT(notifier.posted.last().body, HasText(u"it was set aside as %1"_s.arg(refuge).toUtf8()));
+        EXPECT_TRUE(QFileInfo::exists(refuge));
+        EXPECT_THAT(next.lastError().value_or(QString()), HasText("could not be read"));
+
+        broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+        const QString detail = saleIn(next);
+        EXPECT_THAT(detail, HasText("OUTCOME UNKNOWN — check Tastytrade now: 0/3 known sold · order 1002 reads "
+                                    "Cancelled with 0 filled, "));
+        EXPECT_THAT(detail, HasText(lostRecord));
+        EXPECT_THAT(detail,
+                    HasText("; of the account's orders, order 1001 still reads Cancel Requested with 2 filled"));
+        EXPECT_TRUE(notifier.posted.last().critical);
+        EXPECT_THAT(notifier.posted.last().title, HasText("OUTCOME UNKNOWN"));
+        EXPECT_EQ(lostAlarms(), 1);
+        EXPECT_EQ(ordersSent(), 2);
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+    }
+
+    // An old order that has ended by the look, with fills that may have come while the stop was working, leaves the
+    // same doubt.
+    beginCase(10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(2, 1.5).uncertain);
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    LiveOrderExecutor next = relaunched();
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(next), HasText("reads Filled with 2 filled, which may have come while this one was working"));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+}
+
+TEST_F(LostMarksTest, ABuyThatEndsShortTheDayTheMarksWereLostStandsUnknown)
+{
+    // The old sale's cancel is never confirmed, and it sells 2 while the buy's order fills 2 unseen.
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{33s, 2}}, .cancelDelay = StandInOrderBook::never});
+    EXPECT_THAT(sell(3).detail, HasText("has no final status"));
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    LiveOrderExecutor next = relaunched();
+    next.set(&Values::entryTimeoutSeconds, 5);
+    next.set(&Values::mode, Mode::live);
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    const auto bought = await(next.buy(call, 3, 1.5));
+    EXPECT_TRUE(bought.uncertain);
+    EXPECT_THAT(bought.message, HasText(lostRecord));
+    EXPECT_THAT(bought.message, HasText("of the account's orders, order 1001 still reads Cancel Requested"));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+}
+
+TEST_F(LostMarksTest, OnceTheDaysOrdersShowNoneThatCanStillFillTheHoldingSpeaksAgain)
+{
+    // The old buy's cancel is confirmed after the relaunch, with nothing filled.
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.cancelDelay = 40s});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    LiveOrderExecutor next = relaunched();
+    clock.advance(1min);
+    broker.clearRequests();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(saleIn(next), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    EXPECT_EQ(dayOrderReads(), 1);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10 - 3);
+
+    // The contract's orders need no look again that day, even after another relaunch.
+    LiveOrderExecutor again = relaunched();
+    broker.clearRequests();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(saleIn(again, 2), u"Limit $1.23 filled 1/2 · market 1/1 (Filled) · Stop"_s);
+    EXPECT_EQ(dayOrderReads(), 0);
+
+    // An old placement that went unconfirmed may yet come to be listed, so for a while the list proves nothing.
+    beginCase(10);
+    broker.script({.method = "POST", .target = orders, .drop = true});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    broker.clearScript();
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    LiveOrderExecutor soon = relaunched();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_THAT(saleIn(soon), HasText("and one whose placement went unconfirmed may not be listed yet"));
+}
+
+TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
+{
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    notifier.posted.clear();
+    static_cast<void>(relaunched());
+    // The second launch finds a sound file where the damaged one was, and is not alarmed again.
+    LiveOrderExecutor second = relaunched();
+    EXPECT_EQ(lostAlarms(), 1);
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(second), HasText(lostRecord));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+
+    // Nor is the doubt dropped when what keeps it cannot be read.
+    damage(UnsettledMarks::lostFileName, clock.now());
+    LiveOrderExecutor third = relaunched();
+    EXPECT_EQ(lostAlarms(), 2);
+    EXPECT_THAT(notifier.posted.last().body, HasText("live-execution-unsettled-lost.json could not be read ("));
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(third), HasText("the record of the day's earlier orders could not be read"));
+
+    // On the next New York day it is gone, with the day orders.
+    clock.suspend(24h);
+    LiveOrderExecutor later = relaunched();
+    EXPECT_EQ(readFile(UnsettledMarks::lostFileName), "[]");
+    broker.clearRequests();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    EXPECT_EQ(dayOrderReads(), 0);
+}
+
+TEST_F(LostMarksTest, NoDoubtIsKeptWithoutAFileOfTodaysMarks)
+{
+    // No file yet, as on the first run: nothing was lost.
+    broker.setHolding(call, 10);
+    {
+        LiveOrderExecutor first = relaunched();
+        broker.planNextOrder({.fills = {{2s, 1}}});
+        EXPECT_EQ(saleIn(first), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    }
+    // A file last written yesterday held yesterday's marks only.
+    broker.planNextOrder({.cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    clock.suspend(24h);
+    damage(LiveOrderExecutor::unsettledFileName, clock.now().addDays(-1));
+    LiveOrderExecutor next = relaunched();
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    EXPECT_EQ(saleIn(next), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
+    EXPECT_EQ(lostAlarms(), 0);
+    EXPECT_EQ(dayOrderReads(), 0);
 }
 
 TEST_F(LiveOrderExecutorTest, AnOrderLeftWithoutAFinalStatusIsReadAgainOnlyWhenALaterOneEndsShort)
