@@ -935,6 +935,26 @@ TEST_F(LiveOrderExecutorTest, ASaleSendsNoFurtherOrderOnceTheGateClosesDuringIts
     EXPECT_EQ(ordersSent(), 1);
 }
 
+TEST_F(LiveOrderExecutorTest, ASaleGoesAgainAfterA401OnlyWhileTheDeviceMayTrade)
+{
+    for (const bool lapses : {false, true}) {
+        SCOPED_TRACE(lapses ? "the device is made view only during the token's refresh" : "nothing changes");
+        beginCase(3);
+        gate.setForcedPause(false);
+        await(api.ensureAccessToken());
+        broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+        broker.planNextOrder({.fills = {{}}});
+        const auto entry = sell(3, [&] {
+            clock.advance(2s);
+            gate.setForcedPause(lapses);
+        });
+        EXPECT_EQ(ordersSent(), lapses ? 1 : 2);
+        EXPECT_EQ(broker.holding(call), lapses ? 3 : 0);
+        EXPECT_EQ(entry.detail.endsWith(TradingGate::viewOnlyText + u" · Stop"_s), lapses) << entry.detail.toStdString();
+    }
+}
+
 TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
 {
     broker.setPriceStepCents(5);
