@@ -31,9 +31,9 @@ public:
     Task<Result> buy(DetectedSignal alert, bool manual);
     /// Adds to the paper position of a bought alert what its tier earns over that of `earlierConfidence`.
     Task<Result> topUp(DetectedSignal alert, int earlierConfidence);
-    /// An exit that overtakes a buy stops it or, once the order is out, has what is left of it cancelled, and is applied
-    /// to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves younger alerts
-    /// alone.
+    /// An exit that overtakes a buy stops it or, once the order is out, has what is left of it cancelled, and is
+    /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves younger
+    /// alerts alone.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
     /// Applies the exits that came in while an order was out and found trading paused when it filled.
     void applyHeldExits();

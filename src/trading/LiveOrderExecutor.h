@@ -136,8 +136,8 @@ public:
 
     /// The contracts that the budget buys at a limit.
     qint64 quantityForLimit(double limit) const;
-    /// One buy-to-open limit order, waited for and cancelled at the time-out, or as soon as `stillWanted` gives a reason
-    /// while it rests. Where that reason comes before the order goes out, the buy fails with it. Never throws.
+    /// One buy-to-open limit order, waited for and cancelled at the time-out, or as soon as `stillWanted` gives a
+    /// reason while it rests. Where that reason comes before the order goes out, the buy fails with it. Never throws.
     Task<BuyOutcome> buy(QString symbol, qint64 quantity, double limit, StillWanted stillWanted = {});
     /// Queues a real sale behind the earlier ones of the same contract and returns at once: at the bid first, then
     /// at market. `reference` is the paper price. The outcome shows in the log, lastError() and a notification.

@@ -57,7 +57,8 @@ TEST_F(TastytradeAPITest, A401CostsOneRefreshAndOneRepeatButAnOrderGoesAgainOnly
     broker.script({.target = u"/oauth/token"_s, .times = StandInServer::always, .delay = 5s});
     for (const bool dryRun : {false, true}) {
         for (const std::optional<bool> mayResend : {std::optional<bool>(), std::optional(false), std::optional(true)}) {
-            SCOPED_TRACE(qformat("dry run {}, may resend {}", dryRun, mayResend ? *mayResend ? 1 : 0 : -1).toStdString());
+            SCOPED_TRACE(
+                qformat("dry run {}, may resend {}", dryRun, mayResend ? *mayResend ? 1 : 0 : -1).toStdString());
             await(api.ensureAccessToken());
             broker.revokeAccessTokens();
             broker.clearRequests();

@@ -378,8 +378,8 @@ TEST_F(DiscordMonitorTest, WhatAllowedABuyIsAskedAgainAfterEachWaitOfItsOrderAnd
         {"while the order rests", Mode::live, [this] { broker.planNextOrder({}); }, true},
     };
     const Change changes[] = {
-        {"auto-buy switched off", [this] { monitor->set(&Values::autoBuyEnabled, false); },
-         "Auto-buy was switched off", [this] { monitor->set(&Values::autoBuyEnabled, true); }, true},
+        {"auto-buy switched off", [this] { monitor->set(&Values::autoBuyEnabled, false); }, "Auto-buy was switched off",
+         [this] { monitor->set(&Values::autoBuyEnabled, true); }, true},
         {"the alerter sold", [this] { post("sold SPY"); }, "The alerter sold", [] {}, true},
         {"the daily loss reached",
          [this] {

@@ -847,8 +847,7 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             change.make();
 
             const auto outcome = await(std::move(bought));
-            EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent),
-                      std::tuple(Kind::failed, 0, wait.sent));
+            EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent), std::tuple(Kind::failed, 0, wait.sent));
             EXPECT_THAT(outcome.message, HasText(change.says.toUtf8()));
             EXPECT_LT(clock.uptime() - start, 15s);
             EXPECT_EQ(askedResting, wait.resting);
@@ -951,7 +950,8 @@ TEST_F(LiveOrderExecutorTest, ASaleGoesAgainAfterA401OnlyWhileTheDeviceMayTrade)
         });
         EXPECT_EQ(ordersSent(), lapses ? 1 : 2);
         EXPECT_EQ(broker.holding(call), lapses ? 3 : 0);
-        EXPECT_EQ(entry.detail.endsWith(TradingGate::viewOnlyText + u" · Stop"_s), lapses) << entry.detail.toStdString();
+        EXPECT_EQ(entry.detail.endsWith(TradingGate::viewOnlyText + u" · Stop"_s), lapses)
+            << entry.detail.toStdString();
     }
 }
 
