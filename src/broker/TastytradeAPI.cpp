@@ -112,6 +112,9 @@ Task<HttpResponse> TastytradeAPI::request(Call call)
     if (reply.status != 401)
         co_return reply;
     token = co_await ensureAccessToken(true);
+    // What allowed the order may have changed during the refresh, and only the caller can tell.
+    if (call.carriesOrder && !(call.mayResend && call.mayResend()))
+        co_return reply;
     co_return co_await rawRequest(call, token);
 }
 
@@ -228,13 +231,15 @@ QString TastytradeAPI::newExternalIdentifier()
 }
 
 Task<OrderSubmission> TastytradeAPI::placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice,
-                                                bool dryRun, QString externalIdentifier)
+                                                bool dryRun, QString externalIdentifier, MayResend mayResend)
 {
     const HttpResponse reply = co_await request({
         .method = "POST",
         .path = qformat("/accounts/{}/orders{}", pathSegment(account), dryRun ? "/dry-run" : ""),
         .body = orderBody(leg, limitPrice, externalIdentifier),
         .placesOrder = !dryRun,
+        .carriesOrder = true,
+        .mayResend = std::move(mayResend),
     });
     try {
         if (!reply.ok())

@@ -8,10 +8,13 @@
 #include "market/OptionContract.h"
 #include "market/RawChain.h"
 
+#include <functional>
+
 namespace corvantine {
 
 /// The broker's REST API. It turns the refresh token into access tokens, and after a 401 refreshes and repeats a
-/// request once; nothing else is repeated or cached. Calls throw TastyError, or NetworkError when no reply came.
+/// request once, an order only when its caller says that it still may go; nothing else is repeated or cached. Calls
+/// throw TastyError, or NetworkError when no reply came.
 class TastytradeAPI : public QObject
 {
 public:
@@ -46,10 +49,13 @@ public:
     Task<qint64> getLongQuantity(QString account, QString symbol);
     /// "corvantine-" and the first 18 characters of a new UUID: what tells an order from the others of the account.
     static QString newExternalIdentifier();
+    /// Asked after a 401 and the token's refresh, which take time: whether the order may be sent once more.
+    using MayResend = std::function<bool()>;
     /// Places a day order, at market when there is no limit. A real order that may have reached the broker without
-    /// being confirmed throws TastyError::Kind::outcomeUnknown; after any other error no order exists.
+    /// being confirmed throws TastyError::Kind::outcomeUnknown; after any other error no order exists. After a 401 it
+    /// is sent again only if `mayResend` says so; otherwise the 401 is the answer.
     Task<OrderSubmission> placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice, bool dryRun,
-                                     QString externalIdentifier = newExternalIdentifier());
+                                     QString externalIdentifier = newExternalIdentifier(), MayResend mayResend = {});
     Task<OrderState> getOrderState(QString account, qint64 orderId);
     /// The account's orders of the broker's day, working or not.
     Task<QList<ListedOrder>> getLiveOrders(QString account);
@@ -71,6 +77,9 @@ private:
         QString path;
         std::optional<QByteArray> body;
         bool placesOrder = false;
+        /// An order or its check, which goes again after a 401 only when this says so.
+        bool carriesOrder = false;
+        MayResend mayResend;
     };
 
     /// Sends a call with the access token, and does not judge the status.

@@ -84,16 +84,18 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
         m_dedupe.release(buy.claims);
         co_return result;
     }
-    // The book takes no exit while trading is paused, and these were read already: a catch-up would not bring them
-    // back.
+    if (!result.positionId || buy.exits.isEmpty())
+        co_return result;
+    // They were meant for what the alerter held then: the position that the order opened, and no later one. The book
+    // takes no exit while trading is paused, and these were read already: a catch-up would not bring them back.
     const bool paused = !m_services.gate.allowsTrading();
     for (const auto& [exit, messageId] : buy.exits) {
         if (paused)
-            m_heldExits.append({exit, messageId, m_services.clock.now()});
+            m_heldExits.append({exit, messageId, m_services.clock.now(), *result.positionId});
         else
-            m_services.positions.handleDiscordExit(exit, false, messageId);
+            m_services.positions.handleDiscordExit(exit, false, messageId, {}, result.positionId);
     }
-    if (paused && !buy.exits.isEmpty())
+    if (paused)
         result.detail += u" · The alerter sold before the fill: that exit waits for trading to resume"_s;
     co_return result;
 }
@@ -102,8 +104,8 @@ void AlertBuyer::applyHeldExits()
 {
     if (!m_services.gate.allowsTrading())
         return;
-    for (const auto& [exit, messageId, filledAt] : std::exchange(m_heldExits, {}))
-        m_services.positions.handleDiscordExit(exit, false, messageId, filledAt);
+    for (const auto& [exit, messageId, filledAt, positionId] : std::exchange(m_heldExits, {}))
+        m_services.positions.handleDiscordExit(exit, false, messageId, filledAt, positionId);
 }
 
 Task<AlertBuyer::Result> AlertBuyer::open(DetectedSignal alert)
@@ -145,9 +147,17 @@ Task<AlertBuyer::Result> AlertBuyer::order(QUuid alertId, PaperBuy buy)
 {
     using Kind = LiveOrderExecutor::BuyOutcome::Kind;
     m_buys[alertId].ordered = buy.toPosition(m_services.clock.now());
-    // From here on the broker may have the order, so the claims stand whatever happens.
-    m_buys[alertId].claims.clear();
-    const auto outcome = co_await m_services.executor.buy(buy.contract.symbol, buy.quantity, buy.entryPrice);
+    // The executor may wait long, behind a sale of the contract and for the fill, and asks this after each wait. It
+    // may outlive the buyer.
+    const auto stillWanted = [self = QPointer<AlertBuyer>(this), alertId, buy](bool resting) -> std::optional<QString> {
+        return self ? self->stillWanted(alertId, buy, resting) : u"The Discord monitor was closed"_s;
+    };
+    const auto outcome =
+        co_await m_services.executor.buy(buy.contract.symbol, buy.quantity, buy.entryPrice, stillWanted);
+    // Once an order has gone out, the broker may have it, so the claims stand whatever happens. A buy that sent
+    // nothing gives them back.
+    if (outcome.sent)
+        m_buys[alertId].claims.clear();
     if (outcome.kind == Kind::failed)
         throw Error(outcome.message);
 
@@ -166,6 +176,9 @@ Task<AlertBuyer::Result> AlertBuyer::addTo(DetectedSignal alert, int earlierConf
 {
     const OptionContract contract = co_await quote(alert.contractSymbol.value_or(QString()));
     checkStillWanted(alert.id);
+    // A size-up is on paper only.
+    if (m_services.executor.isActive())
+        throw Error(u"The order mode was changed while the contract was looked up"_s);
     const double price = paperPrice(contract);
     const qint64 quantity = withinCash(paperSize(alert.confidence, price) - paperSize(earlierConfidence, price), price);
     if (quantity < 1)
@@ -173,9 +186,10 @@ Task<AlertBuyer::Result> AlertBuyer::addTo(DetectedSignal alert, int earlierConf
 
     passGate(alert, contract, quantity, price);
     const QString reason = qformat("Re-alert lifted confidence from {} to {}", earlierConfidence, alert.confidence);
-    if (const TradeResult added = m_services.positions.topUp(contract.symbol, quantity, price, reason); !added)
+    const TradeResult added = m_services.positions.topUp(contract.symbol, quantity, price, reason);
+    if (!added)
         throw Error(added.error);
-    co_return Result{true, qformat("Sized up ×{} @ ${:.2f}", quantity, price), contract.symbol};
+    co_return Result{true, qformat("Sized up ×{} @ ${:.2f}", quantity, price), contract.symbol, added.position->id};
 }
 
 Task<OptionContract> AlertBuyer::resolve(DetectedSignal alert)
@@ -209,23 +223,49 @@ void AlertBuyer::claim(const DetectedSignal& alert)
     m_buys[alert.id].claims.append(key);
 }
 
-void AlertBuyer::checkStillWanted(const QUuid& alertId) const
+std::optional<QString> AlertBuyer::unwanted(const QUuid& alertId, bool resting) const
 {
     const Buy buy = m_buys.value(alertId);
     if (!m_services.gate.allowsTrading())
-        throw Error(TradingGate::viewOnlyText);
-    if (!buy.manual && !m_prefs.autoBuyEnabled)
-        throw Error(u"Auto-buy was switched off before the order was sent"_s);
+        return TradingGate::viewOnlyText;
+    if (!buy.manual && !m_prefs.autoBuyEnabled) {
+        return resting ? u"Auto-buy was switched off while the order rested"_s
+                       : u"Auto-buy was switched off before the order was sent"_s;
+    }
     if (!buy.exits.isEmpty())
-        throw Error(u"The alerter sold before the order was sent"_s);
+        return resting ? u"The alerter sold while the order rested"_s : u"The alerter sold before the order was sent"_s;
+    return std::nullopt;
 }
 
-void AlertBuyer::passGate(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity, double price)
+std::optional<QString> AlertBuyer::stillWanted(const QUuid& alertId, const PaperBuy& buy, bool resting)
+{
+    if (auto refusal = unwanted(alertId, resting))
+        return refusal;
+    const auto found = m_buys.find(alertId);
+    if (found == m_buys.end())
+        return std::nullopt;
+    const auto refusal = gateRefusal(found->alert, buy.contract, buy.quantity, buy.entryPrice);
+    if (!refusal)
+        return std::nullopt;
+    // Once is enough for the gate's log: the executor may ask again before the buy ends.
+    if (!std::exchange(found->refusedAgain, true))
+        Q_EMIT decided(found->alert, false, *refusal);
+    return u"Risk gate: "_s + *refusal;
+}
+
+void AlertBuyer::checkStillWanted(const QUuid& alertId) const
+{
+    if (const auto refusal = unwanted(alertId, false))
+        throw Error(*refusal);
+}
+
+std::optional<QString> AlertBuyer::gateRefusal(const DetectedSignal& alert, const OptionContract& contract,
+                                               qint64 quantity, double price) const
 {
     QList<PaperPosition> book = m_services.positions.positions();
-    for (const Buy& buy : std::as_const(m_buys)) {
-        if (buy.ordered)
-            book.append(*buy.ordered);
+    for (auto buy = m_buys.cbegin(); buy != m_buys.cend(); ++buy) {
+        if (buy->ordered && buy.key() != alert.id)
+            book.append(*buy->ordered);
     }
     const MonitorRiskGate::Entry entry{
         .ticker = alert.ticker,
@@ -236,7 +276,12 @@ void AlertBuyer::passGate(const DetectedSignal& alert, const OptionContract& con
         .manual = m_buys.value(alert.id).manual,
         .topUp = alert.outcome == DetectedSignal::Outcome::bought,
     };
-    const auto refusal = MonitorRiskGate::refusal(m_prefs.riskLimits, entry, book, m_services.clock.now());
+    return MonitorRiskGate::refusal(m_prefs.riskLimits, entry, book, m_services.clock.now());
+}
+
+void AlertBuyer::passGate(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity, double price)
+{
+    const auto refusal = gateRefusal(alert, contract, quantity, price);
     Q_EMIT decided(alert, !refusal,
                    refusal.value_or(qformat("Within all limits: ×{} at ask {:.2f}", quantity, *contract.ask)));
     if (refusal)
@@ -260,10 +305,11 @@ qint64 AlertBuyer::paperSize(int confidence, double price) const
 
 AlertBuyer::Result AlertBuyer::record(const PaperBuy& buy, const QString& how)
 {
-    if (const TradeResult opened = m_services.positions.fakeBuy(buy); !opened)
+    const TradeResult opened = m_services.positions.fakeBuy(buy);
+    if (!opened)
         throw Error(opened.error);
     return {true, qformat("{} · {} ×{} @ ${:.2f}", how, buy.contract.symbol.simplified(), buy.quantity, buy.entryPrice),
-            buy.contract.symbol};
+            buy.contract.symbol, opened.position->id};
 }
 
 } // namespace corvantine

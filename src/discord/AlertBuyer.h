@@ -20,6 +20,8 @@ public:
         bool bought = false;
         QString detail;
         std::optional<QString> contractSymbol;
+        /// Of the position that was opened or added to.
+        std::optional<QUuid> positionId;
     };
 
     AlertBuyer(const MonitorServices& services, const MonitorPrefs& prefs);
@@ -29,8 +31,9 @@ public:
     Task<Result> buy(DetectedSignal alert, bool manual);
     /// Adds to the paper position of a bought alert what its tier earns over that of `earlierConfidence`.
     Task<Result> topUp(DetectedSignal alert, int earlierConfidence);
-    /// An exit that overtakes a buy stops it or, once the order is out, is applied to the fill. A caught-up exit
-    /// gives the time it was posted, and leaves younger alerts alone.
+    /// An exit that overtakes a buy stops it or, once the order is out, has what is left of it cancelled, and is
+    /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves younger
+    /// alerts alone.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
     /// Applies the exits that came in while an order was out and found trading paused when it filled.
     void applyHeldExits();
@@ -49,6 +52,8 @@ private:
         /// While the order is with the broker: what it would add to the book.
         std::optional<PaperPosition> ordered;
         QList<std::pair<ParsedExit, QString>> exits;
+        /// The risk gate, run again during the order, has refused it and said so.
+        bool refusedAgain = false;
     };
 
     Task<Result> open(DetectedSignal alert);
@@ -60,6 +65,13 @@ private:
     Task<Result> conclude(QUuid alertId, Task<Result> work);
 
     void claim(const DetectedSignal& alert);
+    /// Why the buy of an alert is no longer wanted, if it is not: the trading gate, auto-buy, an exit of the alerter.
+    std::optional<QString> unwanted(const QUuid& alertId, bool resting) const;
+    /// What the executor reads again after each wait of the order: unwanted(), and the risk gate run again.
+    std::optional<QString> stillWanted(const QUuid& alertId, const PaperBuy& buy, bool resting);
+    /// Nothing when the entry passes. The book counts the orders of the other buys that are out.
+    std::optional<QString> gateRefusal(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity,
+                                       double price) const;
     /// These throw Error to refuse.
     void checkStillWanted(const QUuid& alertId) const;
     void passGate(const DetectedSignal& alert, const OptionContract& contract, qint64 quantity, double price);
@@ -73,8 +85,10 @@ private:
     struct HeldExit {
         ParsedExit exit;
         QString messageId;
-        /// When the position that it waited for was filled: a younger one is none of its business.
+        /// When the position that it waited for was filled.
         QDateTime filledAt;
+        /// That position: no other is its business.
+        QUuid positionId;
     };
 
     ContractDedupe m_dedupe;

@@ -168,8 +168,18 @@ private:
     std::optional<QString> m_lastUnparsedMessage;
     std::optional<QDateTime> m_lastSignalAt;
 
-    /// By ticker, so that an exit can call off the reading of the entry before it.
-    std::map<QString, CancelSource> m_fallbacks;
+    /// A reading of a message by the LLM fallback, which an exit of its ticker calls off.
+    struct FallbackReading {
+        explicit FallbackReading(std::optional<QDateTime> posted)
+            : postedAt(std::move(posted))
+        {}
+
+        /// When the message was posted, if known.
+        std::optional<QDateTime> postedAt;
+        CancelSource source;
+    };
+    /// By ticker, so that an exit can call off the readings of the entries before it.
+    std::multimap<QString, FallbackReading> m_fallbacks;
     LlmAlertParser m_fallback;
     AlertBuyer m_buyer;
     ExitCatchUp m_catchUp;

@@ -137,6 +137,11 @@ bool DiscordMonitor::replay(const DiscordMessage& message, bool lastAttempt)
     if (!lastAttempt && prices != PaperPositions::PriceStatus::live && prices != PaperPositions::PriceStatus::idle)
         return false;
     if (markHandled(message.id)) {
+        // As a live exit does, it calls off the readings of entries posted before it.
+        std::erase_if(m_fallbacks, [&exit, &message](const auto& reading) {
+            return reading.first == exit->ticker
+                   && (!reading.second.postedAt || *reading.second.postedAt <= *message.timestamp);
+        });
         m_buyer.noteExit(*exit, message.id, message.timestamp);
         m_services.positions.handleDiscordExit(*exit, false, message.id, message.timestamp);
     }
@@ -176,15 +181,24 @@ Task<> DiscordMonitor::askFallback(DiscordMessage message)
     if (!DiscordSignalParser::mayBeEntry(words))
         co_return;
 
-    const CancelToken token = m_fallbacks[words.tokens()[*words.tickerIndex()].text.toUpper()].token();
+    // An exit erases its ticker's readings, which cancels them; a reading that is not cancelled is still listed.
+    const auto reading = m_fallbacks.emplace(std::piecewise_construct,
+                                             std::forward_as_tuple(words.tokens()[*words.tickerIndex()].text.toUpper()),
+                                             std::forward_as_tuple(message.timestamp));
+    const CancelToken token = reading->second.source.token();
     try {
         const auto entry = co_await m_fallback.parse(text, tickers, newYorkToday(m_services.clock));
-        if (!entry || token.cancelled() || !m_services.gate.allowsTrading())
+        if (token.cancelled())
+            co_return;
+        m_fallbacks.erase(reading);
+        if (!entry || !m_services.gate.allowsTrading())
             co_return;
         if (m_lastUnparsedMessage == text)
             m_lastUnparsedMessage.reset();
         onEntry(*entry, message);
     } catch (const Error& error) {
+        if (!token.cancelled())
+            m_fallbacks.erase(reading);
         setError(u"The LLM fallback could not read a message. "_s + error.message());
     }
 }

@@ -16,6 +16,8 @@ struct Alert {
     std::optional<QString> messageId;
     /// The message's own time, when it is being caught up on.
     std::optional<QDateTime> replayedFrom;
+    /// The one position that it is meant for, when it waited for the fill of that position's buy.
+    std::optional<QUuid> onlyPosition;
 };
 
 struct Meaning {

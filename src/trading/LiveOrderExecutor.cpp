@@ -244,7 +244,7 @@ qint64 LiveOrderExecutor::quantityForLimit(double limit) const
 }
 
 Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,
-                                                            bool dryRun, CancelToken wanted)
+                                                            bool dryRun, Buying buying)
 {
     for (bool mayRetry = limit.has_value();; mayRetry = false) {
         Placement order{.account = account,
@@ -252,8 +252,21 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
                         .limit = limit,
                         .identifier = TastytradeAPI::newExternalIdentifier(),
                         .dryRun = dryRun};
+        // After a 401 the token's refresh takes time too. The client may outlive the executor, so this holds it
+        // weakly and keeps what it needs.
+        const auto withheld = std::make_shared<std::optional<QString>>();
+        const auto mayResend = [self = QPointer<const LiveOrderExecutor>(this), account, leg, dryRun, buying,
+                                withheld] {
+            if (!self)
+                return false;
+            bool check = dryRun;
+            *withheld = self->refusalToResend(account, leg, check, buying);
+            if (!*withheld && check != dryRun)
+                *withheld = u"Live execution was switched to DRY RUN while the buy waited"_s;
+            return !*withheld;
+        };
         try {
-            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun, order.identifier);
+            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun, order.identifier, mayResend);
             if (!dryRun && !order.submission.orderId)
                 throw TastyError::outcomeUnknown(TastyError::missing(u"order id"_s));
             co_return order;
@@ -261,26 +274,22 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
             const auto* failure = dynamic_cast<const TastyError*>(&error);
             order.error = error.message();
             order.mayExist = failure && failure->kind() == TastyError::Kind::outcomeUnknown;
+            if (*withheld) {
+                order.error = qformat("{} · {}", *order.error, **withheld);
+                co_return order;
+            }
             if (!mayRetry || !PriceSteps::wantsCoarserStep(error, *limit))
                 co_return order;
         }
 
         // The first request took time, and what allowed the order may have changed meanwhile.
-        std::optional<QString> refusal;
-        if (leg.action == OrderLeg::Action::sellToClose) {
-            if (m_gate.allowsTrading()) {
-                limit = PriceSteps::loweredToCoarseStep(*limit);
-                continue;
-            }
-            refusal = TradingGate::viewOnlyText;
-        } else {
-            refusal = refusalAfterWait(account, dryRun);
-            if (!refusal && wanted.cancelled())
-                refusal = u"A sale of the contract began while the buy waited"_s;
-        }
-        if (refusal) {
+        if (const auto refusal = refusalToResend(account, leg, dryRun, buying)) {
             order.error = qformat("{} · {}", *order.error, *refusal);
             co_return order;
+        }
+        if (leg.action == OrderLeg::Action::sellToClose) {
+            limit = PriceSteps::loweredToCoarseStep(*limit);
+            continue;
         }
         limit = PriceSteps::raisedToCoarseStep(*limit);
         leg.quantity = std::min(leg.quantity, quantityForLimit(*limit));
@@ -291,7 +300,22 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
     }
 }
 
-Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint64 quantity, double limit)
+std::optional<QString> LiveOrderExecutor::refusalToResend(const QString& account, const OrderLeg& leg, bool& dryRun,
+                                                          const Buying& buying) const
+{
+    if (leg.action == OrderLeg::Action::sellToClose)
+        return m_gate.allowsTrading() ? std::nullopt : std::optional(TradingGate::viewOnlyText);
+    if (auto refusal = refusalAfterWait(account, dryRun, buying))
+        return refusal;
+    if (buying.cutter.cancelled())
+        return u"A sale of the contract began while the buy waited"_s;
+    if (m_clock.uptime() >= buying.staleAt)
+        return qformat("Not sent again within {}s — the price is old by now, not chasing", salesWaitLimit.count());
+    return std::nullopt;
+}
+
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint64 quantity, double limit,
+                                                           StillWanted stillWanted)
 {
     if (!m_gate.allowsTrading())
         co_return failedBuy(TradingGate::viewOnlyText);
@@ -305,18 +329,25 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint6
         co_return failedBuy(u"No usable limit price"_s);
 
     const OrderLeg leg{.symbol = symbol, .quantity = quantity, .action = OrderLeg::Action::buyToOpen};
+    const Buying buying{.caller = std::move(stillWanted), .staleAt = m_clock.uptime() + salesWaitLimit};
     if (mode() == Mode::dryRun)
-        co_return co_await checkBuy(*m_values.accountNumber, leg, limit);
-    co_return co_await placeBuy(*m_values.accountNumber, leg, limit);
+        co_return co_await checkBuy(*m_values.accountNumber, leg, limit, buying);
+    co_return co_await placeBuy(*m_values.accountNumber, leg, limit, buying);
 }
 
-Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account, OrderLeg leg, double limit)
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account, OrderLeg leg, double limit,
+                                                                Buying buying)
 {
-    co_return reportCheck(co_await place(account, leg, limit, true), leg.quantity, limit);
+    co_return reportCheck(co_await place(account, leg, limit, true, buying), leg.quantity, limit, buying);
 }
 
-LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& check, qint64 quantity, double limit)
+LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& check, qint64 quantity, double limit,
+                                                             const Buying& buying)
 {
+    // The broker's answer takes time, and an accepted check is booked as a position.
+    bool dryRun = true;
+    if (const auto refusal = check.error ? std::nullopt : refusalAfterWait(check.account, dryRun, buying))
+        return refuseBuy(check.leg, limit, *refusal);
     if (check.error) {
         const QString detail = u"Dry run rejected: "_s + *check.error;
         appendBuy(check.leg.symbol, quantity, limit, false, detail);
@@ -329,10 +360,11 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& ch
     return {.kind = BuyOutcome::Kind::dryRunAccepted, .quantity = check.leg.quantity};
 }
 
-Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit)
+Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account, OrderLeg leg, double limit,
+                                                                Buying buying)
 {
     // Its limit grows old while it waits, and its quantity was sized on the budget of now.
-    const Duration staleAt = m_clock.uptime() + salesWaitLimit;
+    const Duration staleAt = buying.staleAt;
     const double budget = m_values.maxDollarsPerTrade;
     // A sale of the contract in the account could not tell its own fills from the buy's, so the buy waits for it, and
     // begins again when one comes while it reads the holding.
@@ -356,7 +388,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     }
     // The waits and reads take time, and what allowed the buy may have changed meanwhile.
     bool dryRun = false;
-    if (const auto refusal = refusalAfterWait(account, dryRun))
+    if (const auto refusal = refusalAfterWait(account, dryRun, buying))
         co_return refuseBuy(leg, limit, *refusal);
     if (m_values.maxDollarsPerTrade < budget) {
         if (quantityForLimit(limit) < 1)
@@ -365,40 +397,58 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     }
     if (dryRun) {
         work.reset();
-        co_return co_await checkBuy(account, leg, limit);
+        co_return co_await checkBuy(account, leg, limit, buying);
     }
-    const Placement order = co_await place(account, leg, limit, false, work->wanted());
+    buying.cutter = work->wanted();
+    // From here on a real order has gone out, and may exist at the broker.
+    const auto sent = [](BuyOutcome outcome) {
+        outcome.sent = true;
+        return outcome;
+    };
+    const Placement order = co_await place(account, leg, limit, false, buying);
     if (order.dryRun)
-        co_return reportCheck(order, leg.quantity, limit);
+        co_return sent(reportCheck(order, leg.quantity, limit, buying));
     if (order.mayExist) {
         leaveUnsettled(order, 0);
-        co_return reportUnknownBuy(order, *order.error);
+        co_return sent(reportUnknownBuy(order, *order.error));
     }
     if (order.error) {
         appendBuy(leg.symbol, leg.quantity, limit, false, u"Order failed: "_s + *order.error);
-        co_return failedBuy(u"Live order failed: "_s + *order.error);
+        co_return sent(failedBuy(u"Live order failed: "_s + *order.error));
     }
 
+    // What allowed the buy is read again while its order rests, and once it no longer holds, what is left of the order
+    // is cancelled, as for a sale of the contract. The wait may outlive the executor, so this holds it weakly.
+    const auto stopped = std::make_shared<std::optional<QString>>();
+    const auto stillWanted = [self = QPointer<const LiveOrderExecutor>(this), account, buying, stopped] {
+        if (!self || buying.cutter.cancelled())
+            return false;
+        bool dryRun = false;
+        *stopped = self->refusalAfterWait(account, dryRun, buying, true);
+        return !*stopped;
+    };
     const std::chrono::seconds timeout(m_values.entryTimeoutSeconds);
-    OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout, work->wanted());
+    OrderResult result = co_await waitForFill(m_api, m_clock, order.placed(), timeout, stillWanted);
     if (result.doubt)
         leaveUnsettled(order, result.filled);
     else if (result.filled < order.leg.quantity)
         result = co_await confirmBuyShortfall(order, result, heldBefore, *work);
     if (result.filled > 0)
-        co_return bookBuy(order, result);
+        co_return sent(bookBuy(order, result));
     if (result.doubt)
-        co_return reportUnknownBuy(order, *result.doubt);
+        co_return sent(reportUnknownBuy(order, *result.doubt));
 
     QString detail;
-    if (result.cutShort)
+    if (result.cutShort && *stopped)
+        detail = qformat("No fill at ${:.2f} — cancelled · {}", *order.limit, **stopped);
+    else if (result.cutShort)
         detail = qformat("No fill at ${:.2f} — cancelled for a sale of the contract", *order.limit);
     else if (result.timedOut)
         detail = qformat("No fill within {}s at ${:.2f} — cancelled, not chasing", timeout.count(), *order.limit);
     else
         detail = qformat("No fill at ${:.2f} · order {} · {}", *order.limit, order.placed().id, result.status);
     appendBuy(leg.symbol, order.leg.quantity, *order.limit, false, detail);
-    co_return failedBuy(detail);
+    co_return sent(failedBuy(detail));
 }
 
 Task<OrderResult> LiveOrderExecutor::confirmBuyShortfall(Placement order, OrderResult result,
@@ -463,17 +513,22 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportUnknownBuy(const Placemen
     return outcome;
 }
 
-std::optional<QString> LiveOrderExecutor::refusalAfterWait(const QString& account, bool& dryRun) const
+std::optional<QString> LiveOrderExecutor::refusalAfterWait(const QString& account, bool& dryRun, const Buying& buying,
+                                                           bool resting) const
 {
     if (!m_gate.allowsTrading())
         return TradingGate::viewOnlyText;
-    if (m_values.accountNumber != account)
+    // The account chosen is where the next orders go, and an order that rests in another one stays there.
+    if (!resting && m_values.accountNumber != account)
         return u"The Tastytrade account was changed while the buy waited"_s;
     if (!isActive())
         return u"Live execution was switched OFF while the buy waited"_s;
+    if (resting && mode() == Mode::dryRun)
+        return u"Live execution was switched to DRY RUN while the buy waited"_s;
     // Nor does a check become a real order.
     dryRun = dryRun || mode() == Mode::dryRun;
-    return std::nullopt;
+    // What the caller checked before it called may have changed too.
+    return buying.caller ? buying.caller(resting) : std::nullopt;
 }
 
 LiveOrderExecutor::BuyOutcome LiveOrderExecutor::refuseBuy(const OrderLeg& leg, double limit, const QString& detail)
@@ -707,7 +762,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, ContractWork& wor
     const qint64 offered = std::min(held, sale.quantity);
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
     const Placement limitOrder =
-        co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false);
+        co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false, {});
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
         atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0, work);
@@ -725,7 +780,7 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, ContractWork& wor
             refuseRestViewOnly(sale, sold, leg.quantity, atLimit->averagePrice, progress);
             co_return;
         }
-        const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false);
+        const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false, {});
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)
             atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold, work);

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 
 namespace corvantine {
@@ -81,7 +82,13 @@ public:
         QString message;
         /// The broker may hold more than this outcome says. The trader has been alerted; do not buy again.
         bool uncertain = false;
+        /// A real order of the buy left this machine. Without one, nothing of it can have reached the broker.
+        bool sent = false;
     };
+
+    /// Why the caller of a buy no longer wants it, if it does not: what the caller checked before it called, read again
+    /// by the buy after each of its waits. `resting` says that the buy's order is with the broker, waiting for a fill.
+    using StillWanted = std::function<std::optional<QString>(bool resting)>;
 
     LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock& clock, const TradingGate& gate,
                       Notifications& notifications);
@@ -111,8 +118,9 @@ public:
 
     /// The contracts that the budget buys at a limit.
     qint64 quantityForLimit(double limit) const;
-    /// One buy-to-open limit order, waited for and cancelled at the time-out. Never throws.
-    Task<BuyOutcome> buy(QString symbol, qint64 quantity, double limit);
+    /// One buy-to-open limit order, waited for and cancelled at the time-out, or as soon as `stillWanted` gives a
+    /// reason while it rests. Where that reason comes before the order goes out, the buy fails with it. Never throws.
+    Task<BuyOutcome> buy(QString symbol, qint64 quantity, double limit, StillWanted stillWanted = {});
     /// Queues a real sale behind the earlier ones of the same contract and returns at once: at the bid first, then
     /// at market. `reference` is the paper price. The outcome shows in the log, lastError() and a notification.
     void sell(const QString& account, const QString& symbol, qint64 quantity, std::optional<double> bid,
@@ -124,6 +132,14 @@ Q_SIGNALS:
 private:
     struct Placement;
     class ContractWork;
+    /// What a buy reads again after each wait, beside what it checked itself at its start.
+    struct Buying {
+        StillWanted caller;
+        /// Cancelled once a sale of the contract wants what is left of the buy's order cancelled.
+        CancelToken cutter;
+        /// Its limit was priced before it began, and is old by then.
+        Duration staleAt = Duration::max();
+    };
     struct LiveSale {
         QString account;
         QString symbol;
@@ -133,19 +149,23 @@ private:
         QString reason;
     };
 
-    /// Sends an order, and once more on a coarser price step if the broker refuses it for that and what allowed it
-    /// still holds: the gate, and for a buy what its start checked and that no sale has `wanted` it to stop. Never
-    /// throws.
-    Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun,
-                          CancelToken wanted = {});
+    /// Sends an order, and once more on a coarser price step if the broker refuses it for that, or after a 401, if what
+    /// allowed it still holds: the gate, and for a buy what `buying` reads again. Never throws.
+    Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun, Buying buying);
+    /// Why a buy may not go on after a wait, if it may not: the gate and, for a buy, refusalAfterWait() and that no
+    /// sale has cut it short. A buy that goes on as a dry run sets `dryRun`.
+    std::optional<QString> refusalToResend(const QString& account, const OrderLeg& leg, bool& dryRun,
+                                           const Buying& buying) const;
 
-    Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit);
-    /// `quantity` and `limit` are those of the check that was asked for.
-    BuyOutcome reportCheck(const Placement& check, qint64 quantity, double limit);
-    Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit);
-    /// Reads again, after a wait, what a buy in `account` checked at its start: why it may not go on, if it may not.
-    /// Otherwise it goes on as a dry run where its start or the mode now says so.
-    std::optional<QString> refusalAfterWait(const QString& account, bool& dryRun) const;
+    Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit, Buying buying);
+    /// `quantity` and `limit` are those of the check that was asked for. What allowed it is read again first.
+    BuyOutcome reportCheck(const Placement& check, qint64 quantity, double limit, const Buying& buying);
+    Task<BuyOutcome> placeBuy(QString account, OrderLeg leg, double limit, Buying buying);
+    /// Reads again, after a wait, what a buy in `account` checked at its start, and what its caller checked: why it
+    /// may not go on, if it may not. Otherwise it goes on as a dry run where its start or the mode now says so. While
+    /// its order rests, DRY RUN stops it too, and another account chosen does not.
+    std::optional<QString> refusalAfterWait(const QString& account, bool& dryRun, const Buying& buying,
+                                            bool resting = false) const;
     BuyOutcome refuseBuy(const OrderLeg& leg, double limit, const QString& detail);
     /// Checks a buy that ended short against what the account gained since it held `heldBefore`. Where it gained
     /// more than the fills say, or another order of the contract in the account ran beside it, the result carries the

@@ -72,12 +72,12 @@ Task<std::optional<QString>> cancelAndConfirm(TastytradeAPI& api, Clock& clock, 
 
 } // namespace
 
-Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout, CancelToken wanted)
+Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout, StillWanted wanted)
 {
     OrderWatch watch{.order = order};
     const Duration deadline = clock.uptime() + timeout;
     co_await readOrderState(api, watch);
-    while (!watch.isOver() && clock.uptime() < deadline && !wanted.cancelled()) {
+    while (!watch.isOver() && clock.uptime() < deadline && (!wanted || wanted())) {
         co_await clock.sleep(orderPollInterval);
         co_await readOrderState(api, watch);
     }

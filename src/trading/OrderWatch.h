@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+#include <functional>
+
 namespace corvantine {
 
 class TastytradeAPI;
@@ -27,10 +29,13 @@ struct OrderResult {
     std::optional<QString> doubt;
 };
 
-/// Follows an order to its end, and cancels what is left of it after `timeout`, or as soon as `wanted` is cancelled. A
+/// Whether the caller still wants what is left of an order. Asked before each read of the order.
+using StillWanted = std::function<bool()>;
+
+/// Follows an order to its end, and cancels what is left of it after `timeout`, or as soon as `wanted` answers false. A
 /// request that fails does not end the wait, so this never throws.
 Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout,
-                              CancelToken wanted = {});
+                              StillWanted wanted = {});
 
 /// Reads a finished order again, for two seconds at most, until it shows `expected` contracts filled.
 Task<OrderResult> waitForLateFills(TastytradeAPI& api, Clock& clock, PlacedOrder order, OrderResult result,

@@ -84,9 +84,11 @@ public:
     /// Adds contracts to the newest open position on the contract that is on paper only.
     TradeResult topUp(const QString& contractSymbol, qint64 quantity, double price, const QString& reason);
     /// Trims or closes the positions that an alert speaks of, and says how many they were. `replayedFrom` is the
-    /// time of a message that is being caught up on: it leaves younger positions alone.
+    /// time of a message that is being caught up on: it leaves younger positions alone. With `onlyPosition` it acts on
+    /// that position alone, if it matches.
     int handleDiscordExit(const ParsedExit& exit, bool includeMoonshot, const std::optional<QString>& messageId = {},
-                          const std::optional<QDateTime>& replayedFrom = {});
+                          const std::optional<QDateTime>& replayedFrom = {},
+                          const std::optional<QUuid>& onlyPosition = {});
 
     /// Also drops the position's overrides. Like the next two, it is refused on a view-only device.
     Outcome setStrategy(QUuid id, ManageStrategy strategy);

@@ -86,12 +86,13 @@ void PaperPositions::expireStalePositions()
 
 int PaperPositions::handleDiscordExit(const ParsedExit& exit, bool includeMoonshot,
                                       const std::optional<QString>& messageId,
-                                      const std::optional<QDateTime>& replayedFrom)
+                                      const std::optional<QDateTime>& replayedFrom,
+                                      const std::optional<QUuid>& onlyPosition)
 {
     if (!m_gate.allowsTrading())
         return 0;
 
-    const DiscordExitRules::Alert alert{exit, includeMoonshot, messageId, replayedFrom};
+    const DiscordExitRules::Alert alert{exit, includeMoonshot, messageId, replayedFrom, onlyPosition};
     int count = 0;
     bool recoveredCost = false;
     for (const PaperPosition& position : openPositions()) {

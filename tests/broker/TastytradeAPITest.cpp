@@ -51,13 +51,42 @@ TEST_F(TastytradeAPITest, ReusesATokenUntilAMinuteBeforeItExpires)
     EXPECT_FALSE(broker.requests("POST").last().headers.contains("authorization"));
 }
 
-TEST_F(TastytradeAPITest, A401CostsOneRefreshAndOneRepeat)
+TEST_F(TastytradeAPITest, A401CostsOneRefreshAndOneRepeatButAnOrderGoesAgainOnlyWhenItsCallerSaysSo)
 {
-    await(api.ensureAccessToken());
-    broker.revokeAccessTokens();
-    EXPECT_TRUE(await(api.placeOrder(account, buyTwo, 1.5, false)).orderId);
+    // The refresh takes time, and the caller is asked after it.
+    broker.script({.target = u"/oauth/token"_s, .times = StandInServer::always, .delay = 5s});
+    for (const bool dryRun : {false, true}) {
+        for (const std::optional<bool> mayResend : {std::optional<bool>(), std::optional(false), std::optional(true)}) {
+            SCOPED_TRACE(
+                qformat("dry run {}, may resend {}", dryRun, mayResend ? *mayResend ? 1 : 0 : -1).toStdString());
+            await(api.ensureAccessToken());
+            broker.revokeAccessTokens();
+            broker.clearRequests();
+            std::optional<Duration> askedAfter;
+            const Duration start = clock.uptime();
+            TastytradeAPI::MayResend ask;
+            if (mayResend) {
+                ask = [&, mayResend] {
+                    askedAfter = clock.uptime() - start;
+                    return *mayResend;
+                };
+            }
+            const QString path = dryRun ? u"/dry-run"_s : u"/orders"_s;
+            auto placed = api.placeOrder(account, buyTwo, 1.5, dryRun, TastytradeAPI::newExternalIdentifier(), ask);
+            if (mayResend == true)
+                EXPECT_NO_THROW(await(std::move(placed)));
+            else
+                EXPECT_THAT(failureOf(std::move(placed)), HasText("HTTP 401"));
+            EXPECT_EQ(broker.requests("POST", path).size(), mayResend == true ? 2 : 1);
+            EXPECT_EQ(askedAfter.has_value(), mayResend.has_value());
+            if (askedAfter)
+                EXPECT_GE(*askedAfter, 5s);
+            EXPECT_EQ(refreshes(), 1);
+        }
+    }
     EXPECT_EQ(broker.orders().size(), 1);
 
+    broker.clearScript();
     broker.clearRequests();
     broker.script({.method = "GET", .times = StandInServer::always, .reply = Reply{401, "no"}});
     EXPECT_EQ(failureOf(api.getEquityQuotes({u"SPY"_s})), u"HTTP 401: no"_s);

@@ -1,6 +1,7 @@
 #include "discord/DiscordMonitor.h"
 
 #include "core/PendingWork.h"
+#include "core/Text.h"
 #include "support/Scripts.h"
 #include "support/TradingRig.h"
 
@@ -140,10 +141,10 @@ TEST_F(DiscordMonitorTest, ALiveBuyBooksOnlyWhatTheOrderShowsFilled)
     EXPECT_EQ(broker.orders().size(), 2);
 }
 
-TEST_F(DiscordMonitorTest, WhileABuyRunsFurtherBuysAndSkipsAreIgnoredAndAnExitWaitsForTheFill)
+TEST_F(DiscordMonitorTest, WhileABuyRunsFurtherBuysAndSkipsAreIgnoredAndAnExitCancelsTheRestAndSellsWhatFilled)
 {
     setMode(Mode::live);
-    broker.planNextOrder({.fills = {{.after = 10s}}});
+    broker.planNextOrder({.fills = {{1s, 1}, {10s}}});
     post("$SPY calls");
     const QUuid id = newest().id;
     ASSERT_EQ(newest().outcome, Result::pending);
@@ -160,7 +161,9 @@ TEST_F(DiscordMonitorTest, WhileABuyRunsFurtherBuysAndSkipsAreIgnoredAndAnExitWa
     await(monitor->paperBuy(id, true));
     EXPECT_EQ(newest().contractSymbol, call585);
     EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.orders().first().filled(), 1);
     EXPECT_EQ(broker.holding(call585), 0);
+    EXPECT_EQ(book.positions().value(0).closeReason.value_or(QString()).left(12), u"Discord exit"_s);
 }
 
 TEST_F(DiscordMonitorTest, WhatChangesWhileTheContractIsLookedUpStopsTheBuy)
@@ -222,6 +225,17 @@ TEST_F(DiscordMonitorTest, AReAlertThatLiftsTheTierTopsUpByTheDifference)
     EXPECT_EQ(held(), 8) << detail().toStdString();
     EXPECT_EQ(book.positions().size(), 1);
     EXPECT_EQ(monitor->detected().size(), 1);
+
+    // A size-up is on paper only, and the order mode may change while its price is asked for.
+    broker.setOption(call585, 0.23, 0.25);
+    post("SPY 585c 11/21");
+    broker.script({.target = u"/market-data"_s, .delay = 2s});
+    post("BTO $SPY 585c 11/21 @0.25");
+    clock.advance(1s);
+    setMode(Mode::live);
+    clock.advance(2s);
+    EXPECT_EQ(held(), 7);
+    EXPECT_THAT(detail(), HasText("Not sized up: The order mode was changed"));
 }
 
 TEST_F(DiscordMonitorTest, FiltersHoldForEntriesExitsAndCatchUpButNotForAPaste)
@@ -300,10 +314,10 @@ TEST_F(DiscordMonitorTest, AnExitSeenWhileViewOnlyIsAppliedOnResumeButNotOneFrom
     EXPECT_THAT(book.positions().value(0).closeReason.value_or(QString()), HasText("Missed Discord exit"));
 }
 
-TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutIsAppliedToTheFill)
+TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutCancelsTheRestAndIsAppliedToTheFill)
 {
     setMode(Mode::live);
-    broker.planNextOrder({.fills = {{.after = 20s}}});
+    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
     post(fullAlert);
     clock.advance(2s);
     monitor->disconnect();
@@ -311,20 +325,21 @@ TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutIsAppliedToTheFill)
     monitor->resumeAfterPause();
     clock.advance(1min);
     EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.orders().first().filled(), 1);
     EXPECT_EQ(broker.holding(call580), 0);
 }
 
 TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
 {
     setMode(Mode::live);
-    broker.planNextOrder({.fills = {{.after = 20s}}});
+    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
     post(fullAlert);
     clock.advance(2s);
     post("stopped out of SPY");
     gate.setForcedPause(true);
     monitor->disconnect();
     clock.advance(30s);
-    ASSERT_EQ(broker.holding(call580), 3);
+    ASSERT_EQ(broker.holding(call580), 1);
     EXPECT_THAT(detail(), HasText("waits for trading to resume"));
 
     gate.setForcedPause(false);
@@ -332,6 +347,142 @@ TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOn
     clock.advance(1min);
     EXPECT_EQ(broker.holding(call580), 0);
     EXPECT_EQ(held(), 0);
+}
+
+TEST_F(DiscordMonitorTest, WhatAllowedABuyIsAskedAgainAfterEachWaitOfItsOrderAndNothingIsBooked)
+{
+    struct Wait {
+        const char* name;
+        Mode mode;
+        /// Sets up a wait of 5 s, or in the last case a buy whose order rests.
+        std::function<void()> arrange;
+        bool resting = false;
+    };
+    struct Change {
+        const char* name;
+        /// Made 2 s into the wait.
+        std::function<void()> make;
+        const char* says;
+        std::function<void()> undo = [] {};
+        /// The words differ once the order is out.
+        bool saysWhen = false;
+    };
+    const Wait waits[] = {
+        {"behind a stop's sale", Mode::live,
+         [this] {
+             broker.setHolding(call580, 10);
+             broker.planNextOrder({.fills = {{5s}}});
+             executor.sell(StandInBroker::account, call580, 3, 0.24, 0.25, u"Stop"_s);
+         }},
+        {"for a dry run's reply", Mode::dryRun, [this] { broker.script({.target = u"/dry-run"_s, .delay = 5s}); }},
+        {"while the order rests", Mode::live, [this] { broker.planNextOrder({}); }, true},
+    };
+    const Change changes[] = {
+        {"auto-buy switched off", [this] { monitor->set(&Values::autoBuyEnabled, false); }, "Auto-buy was switched off",
+         [this] { monitor->set(&Values::autoBuyEnabled, true); }, true},
+        {"the alerter sold", [this] { post("sold SPY"); }, "The alerter sold", [] {}, true},
+        {"the daily loss reached",
+         [this] {
+             monitor->set(&Values::riskLimits, {.maxDailyLossDollars = 100});
+             ASSERT_TRUE(book.fakeSell(buy(spyCall(2, 1.0)).id, 0.05, {}, u"Stop"_s));
+         },
+         "Risk gate: Down $", [this] { monitor->set(&Values::riskLimits, {}); }},
+        {"view only", [this] { gate.setForcedPause(true); }, "This device is view only",
+         [this] { gate.setForcedPause(false); }},
+    };
+    for (const Wait& wait : waits) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(qformat("{}, {}", wait.name, change.name).toStdString());
+            setMode(wait.mode);
+            wait.arrange();
+            const qsizetype ordersBefore = broker.orders().size();
+            post(fullAlert);
+            clock.advance(2s);
+            change.make();
+            clock.advance(30s);
+            change.undo();
+
+            EXPECT_EQ(newest().outcome, Result::failed);
+            EXPECT_THAT(detail(), HasText(change.says));
+            if (change.saysWhen)
+                EXPECT_THAT(detail(), HasText(wait.resting ? "while the order rested" : "before the order was sent"));
+            EXPECT_TRUE(std::ranges::none_of(book.positions(), [this](const PaperPosition& position) {
+                return position.contractSymbol == call580;
+            }));
+            const QList<StandInBroker::Order> placed = broker.orders().mid(ordersBefore);
+            const qsizetype bought = std::ranges::count(placed, true, &StandInBroker::Order::isBuy);
+            EXPECT_EQ(bought, wait.resting ? 1 : 0);
+            // The stop sold 3 of 10, and nothing was bought.
+            EXPECT_EQ(broker.holding(call580), 7);
+            broker.clearScript();
+            broker.clearOrderPlans();
+            // A buy whose order went out keeps its claim on the contract.
+            if (wait.resting)
+                clock.advance(11min);
+        }
+    }
+}
+
+TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillSellsOnlyWhatThatBuyOpened)
+{
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "trading paused when it fills" : "live");
+        setMode(Mode::live);
+        // The 580c's cancel takes 6 s to be confirmed, while the 585c fills at once.
+        broker.planNextOrder({.fills = {{1s, 1}}, .cancelDelay = 6s});
+        broker.planNextOrder({.fills = {{}}});
+        post(fullAlert);
+        clock.advance(2s);
+        post("sold SPY");
+        post("BTO $SPY 585c 11/21 @0.25");
+        clock.advance(2s);
+        ASSERT_EQ(book.openPositions().size(), 1);
+        ASSERT_EQ(held(), 3);
+        if (paused) {
+            gate.setForcedPause(true);
+            monitor->disconnect();
+        }
+        clock.advance(30s);
+        ASSERT_EQ(broker.holding(call580), paused ? 1 : 0);
+        gate.setForcedPause(false);
+        monitor->resumeAfterPause();
+        clock.advance(30s);
+
+        EXPECT_EQ(broker.holding(call580), 0);
+        EXPECT_EQ(broker.holding(call585), 3);
+        const QList<PaperPosition> open = book.openPositions();
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_EQ(open.first().contractSymbol, call585);
+        // Clean slate: the 585c is sold by hand, and both alerts are too old to be repeated.
+        ASSERT_TRUE(book.fakeSell(open.first().id, 0.24, {}, PaperPositions::manualSellReason));
+        clock.advance(61min);
+    }
+}
+
+TEST_F(DiscordMonitorTest, AnExitThatTheCatchUpBringsCallsOffTheReadingOfAnEarlierEntry)
+{
+    const QByteArray folder = home.path().toUtf8();
+    writeScript(home.filePath(u"bin/codex"_s), "exit 1");
+    writeScript(home.filePath(u"bin/claude"_s),
+                "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
+                    + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
+    monitor->set(&Values::llmFallbackEnabled, true);
+    {
+        // The reading runs on while the connection drops and the exit is caught up.
+        const PendingWork parked(PendingWork::Kind::parked);
+        post("scooping the SPY 580 strike upside for friday");
+        discord.gateway().dropConnections();
+        ManualClock::settle();
+        post("sold SPY");
+        clock.advance(10s);
+        ASSERT_EQ(monitor->state(), State::ready);
+        ASSERT_GE(discord.requests("GET", u"/messages"_s).size(), 1);
+        ASSERT_TRUE(PrivateFiles::write(home.filePath(u"go"_s), "go"));
+    }
+    clock.advanceUntil([] { return !PendingWork::any(); }, 1min);
+    ManualClock::settle();
+    EXPECT_TRUE(monitor->detected().isEmpty());
+    EXPECT_TRUE(book.positions().isEmpty());
 }
 
 TEST_F(DiscordMonitorTest, AnAlertMayStandInAnEmbedButNotInTheLinkPreviewOfOne)

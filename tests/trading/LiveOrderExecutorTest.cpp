@@ -2,6 +2,7 @@
 
 #include "alerts/Notifications.h"
 #include "broker/TastytradeAPI.h"
+#include "core/Text.h"
 #include "standins/RecordingNotifier.h"
 #include "standins/StandInBroker.h"
 #include "support/Rig.h"
@@ -954,6 +955,131 @@ TEST_F(LiveOrderExecutorTest, ARetryOnACoarserStepReadsAgainWhatAllowedTheOrder)
     }
 }
 
+TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoeverCheckedIt)
+{
+    struct Wait {
+        const char* name;
+        /// Sets up a wait of 5 s.
+        std::function<void()> arrange;
+        /// Real orders that reach the broker, the buy's and a sale's.
+        qsizetype posted = 0;
+        bool sent = false;
+        bool resting = false;
+    };
+    struct Change {
+        const char* name;
+        /// Made 2 s into the wait.
+        std::function<void()> make;
+        QString says;
+    };
+    std::optional<QString> unwanted;
+    bool askedResting = false;
+    const auto callerCheck = [&](bool resting) {
+        askedResting = askedResting || resting;
+        return unwanted;
+    };
+    const Wait waits[] = {
+        {"behind a sale",
+         [&] {
+             broker.planNextOrder({.fills = {{5s}}});
+             startSale(3);
+         },
+         1},
+        {"before a retry on the price step",
+         [&] {
+             broker.script({.method = "POST", .target = orders, .delay = 5s});
+             broker.refuseNextOrder(u"Bad TICK size"_s);
+         },
+         1, true},
+        {"before an order is sent again after a 401",
+         [&] {
+             await(api.ensureAccessToken());
+             broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
+             broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+         },
+         1, true},
+        {"for a dry run's reply",
+         [&] {
+             executor.set(&Values::mode, Mode::dryRun);
+             broker.script({.target = u"/dry-run"_s, .delay = 5s});
+         }},
+        {"while the order rests", [&] { broker.planNextOrder({}); }, 1, true, true},
+    };
+    const Change changes[] = {
+        {"its caller no longer wants it", [&] { unwanted = u"Auto-buy was switched off"_s; },
+         u"Auto-buy was switched off"_s},
+        {"Live switched off", [&] { executor.set(&Values::mode, Mode::off); },
+         u"Live execution was switched OFF while the buy waited"_s},
+        {"view only", [&] { gate.setForcedPause(true); }, TradingGate::viewOnlyText},
+    };
+    for (const Wait& wait : waits) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(qformat("{}, {}", wait.name, change.name).toStdString());
+            beginCase(10);
+            gate.setForcedPause(false);
+            executor.set(&Values::mode, Mode::live);
+            unwanted.reset();
+            askedResting = false;
+            wait.arrange();
+            const qsizetype before = broker.orders().size();
+            const Duration start = clock.uptime();
+            auto bought = executor.buy(call, 3, 2.53, callerCheck);
+            clock.advance(2s);
+            change.make();
+
+            const auto outcome = await(std::move(bought));
+            EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent), std::tuple(Kind::failed, 0, wait.sent));
+            EXPECT_THAT(outcome.message, HasText(change.says.toUtf8()));
+            EXPECT_LT(clock.uptime() - start, 15s);
+            EXPECT_EQ(askedResting, wait.resting);
+            EXPECT_EQ(ordersSent() - broker.requests("POST", u"/dry-run"_s).size(), wait.posted);
+            EXPECT_EQ(buysPlaced(before), wait.resting ? 1 : 0);
+            EXPECT_EQ(broker.holding(call), wait.posted > 0 && !wait.sent ? 7 : 10);
+            EXPECT_TRUE(std::ranges::none_of(executor.log(), [](const LiveOrderExecutor::LogEntry& entry) {
+                return entry.side == u"BUY" && entry.ok;
+            }));
+        }
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, ABuyThatStopsBeingWantedWhileItRestsBooksWhatFilled)
+{
+    std::optional<QString> unwanted;
+    broker.planNextOrder({.fills = {{1s, 1}}});
+    auto bought = executor.buy(call, 3, 1.5, [&](bool) { return unwanted; });
+    clock.advance(3s);
+    unwanted = u"The alerter sold while the order rested"_s;
+    const auto outcome = await(std::move(bought));
+    EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent), std::tuple(Kind::filled, 1, true));
+    EXPECT_EQ(latestDetail(), u"Filled 1/3 · order 1001 · Cancelled"_s);
+    EXPECT_LE(broker.orders().first().cancelledAt.value_or(1h) - broker.orders().first().placedAt, 4s);
+
+    // Nothing filled: the reason is the outcome.
+    unwanted.reset();
+    broker.planNextOrder({});
+    bought = executor.buy(call, 3, 1.5, [&](bool) { return unwanted; });
+    clock.advance(3s);
+    unwanted = u"The alerter sold while the order rested"_s;
+    EXPECT_EQ(await(std::move(bought)).message,
+              u"No fill at $1.50 — cancelled · The alerter sold while the order rested"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, ARetryOnThePriceStepKeepsTheBoundOfABuyBehindSales)
+{
+    executor.set(&Values::exitTimeoutSeconds, 55);
+    beginCase(10);
+    broker.planNextOrder({.fills = {{50s}}});
+    startSale(3);
+    ASSERT_TRUE(clock.advanceUntil([this] { return ordersSent() == 1; }, 1min));
+    // The buy goes out some 50 s after its start, and its refusal takes 15 s.
+    broker.script({.method = "POST", .target = orders, .delay = 15s});
+    broker.refuseNextOrder(u"Bad TICK size"_s);
+    const auto outcome = buy(1, 2.53);
+    EXPECT_THAT(outcome.message, HasText("Bad TICK size · Not sent again within 60s — the price is old by now"));
+    EXPECT_EQ(ordersSent(), 2);
+    EXPECT_EQ(buysPlaced(), 0);
+}
+
 TEST_F(LiveOrderExecutorTest, ASaleSendsNoFurtherOrderOnceTheGateClosesDuringItsWaits)
 {
     // While it reads the holding.
@@ -987,6 +1113,27 @@ TEST_F(LiveOrderExecutorTest, ASaleSendsNoFurtherOrderOnceTheGateClosesDuringIts
                               "Price must be in increments of $0.05 · "_s
                                   + TradingGate::viewOnlyText + u" · Stop"_s);
     EXPECT_EQ(ordersSent(), 1);
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleGoesAgainAfterA401OnlyWhileTheDeviceMayTrade)
+{
+    for (const bool lapses : {false, true}) {
+        SCOPED_TRACE(lapses ? "the device is made view only during the token's refresh" : "nothing changes");
+        beginCase(3);
+        gate.setForcedPause(false);
+        await(api.ensureAccessToken());
+        broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+        broker.planNextOrder({.fills = {{}}});
+        const auto entry = sell(3, [&] {
+            clock.advance(2s);
+            gate.setForcedPause(lapses);
+        });
+        EXPECT_EQ(ordersSent(), lapses ? 1 : 2);
+        EXPECT_EQ(broker.holding(call), lapses ? 3 : 0);
+        EXPECT_EQ(entry.detail.endsWith(TradingGate::viewOnlyText + u" · Stop"_s), lapses)
+            << entry.detail.toStdString();
+    }
 }
 
 TEST_F(LiveOrderExecutorTest, ARaisedLimitStaysWithinTheBudget)
