@@ -10,6 +10,7 @@
 #include "trading/PositionLedger.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvantine {
 namespace {
@@ -18,6 +19,10 @@ namespace {
 constexpr qsizetype maxUnconfirmedUploads = 8;
 /// Of so many accounts, the latest: the sandbox's stand-in server has a new address each time it starts.
 constexpr qsizetype maxLastSessions = 16;
+/// So many standing notices are more than a trader reads, and take no time to load, show or save.
+constexpr qsizetype maxStandingNotices = 300;
+/// A file of notices that is longer was not written by this version, and is set aside unread.
+constexpr qint64 maxNoticesBytes = 4 * 1024 * 1024;
 
 /// The latest first.
 QList<LastSession> readLastSessions(const Storage& storage)
@@ -126,18 +131,31 @@ void SyncReplica::load()
 
 void SyncReplica::loadNotices()
 {
-    // One that cannot be read is kept aside by the storage, never overwritten.
-    const StandingNotices kept = m_storage.load<StandingNotices>(noticesFileName).value_or(StandingNotices());
-    for (const auto& [folder, notice] : kept.unmanaged.asKeyValueRange()) {
+    const QString path = m_storage.path(noticesFileName);
+    const std::optional<QString> before = m_storage.setAsideAs(noticesFileName);
+    const auto kept = m_storage.load<StandingNotices>(noticesFileName, maxNoticesBytes);
+    for (const auto& [folder, notice] : kept.value_or(StandingNotices()).unmanaged.asKeyValueRange()) {
         if (!m_unmanagedNotices.contains(folder))
             m_unmanagedNotices.insert(folder, notice);
     }
-    QStringList setAside = kept.setAside;
+    QStringList setAside = kept ? kept->setAside : QStringList();
     for (const QString& notice : std::as_const(m_setAsideNotices)) {
         if (!setAside.contains(notice))
             setAside.append(notice);
     }
     m_setAsideNotices = setAside;
+    boundNotices();
+    if (kept || (!QFileInfo::exists(path) && m_storage.setAsideAs(noticesFileName) == before))
+        return;
+
+    // The storage sets aside at once a file that it read and could not decode, and one that it could not read to its
+    // end when a write needs its place.
+    if (QFileInfo::exists(path))
+        std::ignore = m_storage.save(noticesFileName,
+                                     StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
+    const QString refuge = m_storage.setAsideAs(noticesFileName).value_or(noticesFileName);
+    m_setAsideNotices.append(qformat("Earlier sync notices could not be read. Their file was set aside as {}.", refuge));
+    std::ignore = saveNotices();
 }
 
 void SyncReplica::reset()
@@ -520,10 +538,37 @@ void SyncReplica::record(const QString& name, const KnownFile& entry)
     saveKnown();
 }
 
+/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first.
+void SyncReplica::boundNotices()
+{
+    // A folder's name ends in the second at which it was made.
+    QList<QString> folders = m_unmanagedNotices.keys();
+    std::ranges::sort(folders, std::greater<>(), [](const QString& folder) {
+        return std::pair(folder.section(u'-', -1).toLongLong(), folder);
+    });
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    const auto fits = [&bytes, &kept](const QString& notice, const QString& key = {}) {
+        bytes += notice.size() + key.size();
+        return ++kept <= maxStandingNotices && bytes <= maxNoticesBytes / 4;
+    };
+    for (const QString& folder : std::as_const(folders)) {
+        if (!fits(m_unmanagedNotices.value(folder), folder))
+            m_unmanagedNotices.remove(folder);
+    }
+    for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
+        if (!fits(m_setAsideNotices.at(index))) {
+            m_setAsideNotices.remove(0, index + 1);
+            break;
+        }
+    }
+}
+
 /// Private and never synced: the notices name folders and positions of this device. A dismissed one is gone from the
 /// disk too.
 Outcome SyncReplica::saveNotices()
 {
+    boundNotices();
     const QString path = m_storage.path(noticesFileName);
     if (m_setAsideNotices.isEmpty() && m_unmanagedNotices.isEmpty() && (!QFile::exists(path) || QFile::remove(path)))
         return Outcome::success();

@@ -192,6 +192,7 @@ private:
     Reach reachOf(const Change& change, const Download& download) const;
     QStringList unmanagedPositions(const Change& change, const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
+    void boundNotices();
     Outcome saveNotices();
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);

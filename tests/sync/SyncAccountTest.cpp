@@ -504,6 +504,46 @@ TEST_F(SyncAccount, StandingNoticesOutlastARelaunchUntilTheTraderDismissesThem)
     EXPECT_TRUE(desk->sync.standingNotices().isEmpty());
 }
 
+TEST_F(SyncAccount, NoticesThatCannotBeReadAreSetAsideAndSaidUntilTheTraderDismissesIt)
+{
+    const auto notice = [](int number) {
+        return qformat("paper-positions.json had changes that never reached your account. They were kept in "
+                       "sync-conflict-{}.",
+                       1700000000 + number);
+    };
+    const auto fileOf = [](const QStringList& setAside) {
+        return Json::encode(StandingNotices{.unmanaged = {}, .setAside = setAside});
+    };
+    QStringList many;
+    for (int number = 0; number < 301; ++number)
+        many.append(notice(number));
+    const QByteArray whole = fileOf({notice(1), notice(2)});
+    const QByteArray huge = fileOf(QStringList(40000, notice(0)));
+    ASSERT_GT(huge.size(), 4 * 1024 * 1024);
+    const QString file = desk->storage.path(SyncReplica::noticesFileName);
+    const QString damaged = u"Earlier sync notices could not be read. Their file was set aside as "_s
+                            + SyncReplica::noticesFileName + u".unreadable-1."_s;
+    struct Case {
+        QByteArray bytes;
+        QStringList shown;
+    };
+    // A file cut short, one far longer than any that this version writes, and one of more notices than it keeps.
+    const QList<Case> cases{{whole.left(whole.size() - 9), {damaged}}, {huge, {damaged}}, {fileOf(many), many.mid(1)}};
+    for (const auto& [bytes, shown] : cases) {
+        ASSERT_TRUE(PrivateFiles::write(file, bytes));
+        desk.restart();
+        EXPECT_EQ(desk->sync.standingNotices(), shown);
+        if (shown == QStringList{damaged})
+            EXPECT_EQ(PrivateFiles::read(file + u".unreadable-1"_s), bytes);
+        desk.restart();
+        EXPECT_EQ(desk->sync.standingNotices(), shown);
+        EXPECT_EQ(modeOf(file), 0600U);
+        desk->sync.dismissNotices(shown);
+        EXPECT_FALSE(QFile::exists(file));
+        QFile::remove(file + u".unreadable-1"_s);
+    }
+}
+
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)
 {
     ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
