@@ -162,7 +162,8 @@ void SyncReplica::loadNotices()
         std::ignore = m_storage.save(noticesFileName,
                                      StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
     const QString refuge = m_storage.setAsideAs(noticesFileName).value_or(noticesFileName);
-    m_setAsideNotices.append(qformat("Earlier sync notices could not be read. Their file was set aside as {}.", refuge));
+    m_setAsideNotices.append(
+        qformat("Earlier sync notices could not be read. Their file was set aside as {}.", refuge));
     std::ignore = saveNotices();
 }
 
@@ -338,9 +339,8 @@ void SyncReplica::noteAnswer(const Change& change, std::optional<qint64> version
     const auto& [name, plaintext, hash, carried] = change;
     if (version) {
         // Edited again since with another setting, an edit is another one, which stays.
-        if (!carried.isEmpty() && m_edits.removeIf([&carried](const PositionEdit& edit) {
-                return carried.contains(edit);
-            }) > 0)
+        if (!carried.isEmpty()
+            && m_edits.removeIf([&carried](const PositionEdit& edit) { return carried.contains(edit); }) > 0)
             saveEdits();
         return record(name, {.version = *version, .hash = hash});
     }
@@ -553,7 +553,8 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
         return Reach::perhapsNot;
     // A removal or a setting of the trader's that the account's book does not show may never have arrived either.
     if (download.name == PaperPositions::fileName
-        && !std::ranges::all_of(m_edits, [&download](const PositionEdit& edit) { return download.records->holds(edit); }))
+        && !std::ranges::all_of(m_edits,
+                                [&download](const PositionEdit& edit) { return download.records->holds(edit); }))
         return Reach::perhapsNot;
     return Reach::likely;
 }
@@ -613,9 +614,8 @@ void SyncReplica::boundNotices()
 {
     // A folder's name ends in the second at which it was made.
     QList<QString> folders = m_unmanagedNotices.keys();
-    std::ranges::sort(folders, std::greater<>(), [](const QString& folder) {
-        return std::pair(folder.section(u'-', -1).toLongLong(), folder);
-    });
+    std::ranges::sort(folders, std::greater<>(),
+                      [](const QString& folder) { return std::pair(folder.section(u'-', -1).toLongLong(), folder); });
     qsizetype bytes = 0;
     qsizetype kept = 0;
     const auto fits = [&bytes, &kept](const QString& notice, const QString& key = {}) {

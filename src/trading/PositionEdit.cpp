@@ -18,14 +18,12 @@ QString part(const std::optional<T>& value)
 QString PositionEdit::settingOf(Kind kind, const PaperPosition& position)
 {
     switch (kind) {
-    case Kind::removal:
-        return {};
-    case Kind::autoManage:
-        return position.isAutoManaged() ? u"on"_s : u"off"_s;
+    case Kind::removal: return {};
+    case Kind::autoManage: return position.isAutoManaged() ? u"on"_s : u"off"_s;
     case Kind::strategy:
         return qformat("{} {} {} {} {} {} {}", part(position.manageStrategyRaw), part(position.stopLossPct),
-                       part(position.takeProfit1Pct), part(position.takeProfit2Pct),
-                       part(position.trailingStopEnabled), part(position.timeStopDTE), part(position.timeStopFraction));
+                       part(position.takeProfit1Pct), part(position.takeProfit2Pct), part(position.trailingStopEnabled),
+                       part(position.timeStopDTE), part(position.timeStopFraction));
     }
     return {};
 }

@@ -400,10 +400,10 @@ TEST_P(SyncAccountAfterAnEditUnanswered, SigningInAgainAnnouncesTheEditThatTheAc
     const QString backup = desk.folders(signInBackups).last();
     EXPECT_EQ(desk->storage.read(backup + u'/' + bookName), mine);
     const char* notice = stored ? nullptr : laptopUploads == 1 ? "never reached" : "may never have reached";
-    EXPECT_EQ(errorOf(desk),
-              notice ? qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice,
-                               backup)
-                     : QString());
+    EXPECT_EQ(
+        errorOf(desk),
+        notice ? qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice, backup)
+               : QString());
     EXPECT_FALSE(QFile::exists(desk->storage.path(SyncReplica::editsFileName)));
 }
 
