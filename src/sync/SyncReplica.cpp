@@ -161,9 +161,11 @@ void SyncReplica::loadNotices()
     if (QFileInfo::exists(path))
         std::ignore = m_storage.save(noticesFileName,
                                      StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
-    const QString refuge = m_storage.setAsideAs(noticesFileName).value_or(noticesFileName);
+    // One that could not be moved either keeps its place, and the storage says that it is in the way.
+    const std::optional<QString> refuge = m_storage.setAsideAs(noticesFileName);
     m_setAsideNotices.append(
-        qformat("Earlier sync notices could not be read. Their file was set aside as {}.", refuge));
+        refuge != before ? qformat("Earlier sync notices could not be read. Their file was set aside as {}.", *refuge)
+                         : u"Earlier sync notices could not be read."_s);
     std::ignore = saveNotices();
 }
 
@@ -180,11 +182,9 @@ void SyncReplica::loadEdits()
         return;
     if (QFileInfo::exists(path))
         std::ignore = m_storage.save(editsFileName, m_edits);
-    const QString refuge = m_storage.setAsideAs(editsFileName).value_or(editsFileName);
-    m_setAsideNotices.append(
-        qformat("Changes to positions that may never have reached your account could not be read. Their file was set "
-                "aside as {}.",
-                refuge));
+    const std::optional<QString> refuge = m_storage.setAsideAs(editsFileName);
+    const QString unread = u"Changes to positions that may never have reached your account could not be read."_s;
+    m_setAsideNotices.append(refuge != before ? unread + qformat(" Their file was set aside as {}.", *refuge) : unread);
     std::ignore = saveNotices();
 }
 
