@@ -114,6 +114,7 @@ void CorvantineApp::wireSync()
         {GenerateSignalStore::fileName, bind_front(&GenerateSignalStore::applySyncedSignals, &m_generator)},
         {GenerateSignalStore::prefsFileName, bind_front(&GenerateSignalStore::applySyncedPrefs, &m_generator)},
     };
+    connect(&m_positions, &PaperPositions::edited, &m_sync, &SyncManager::noteEdit);
     m_sync.onVaultApplied = [this] { onVaultApplied(); };
     m_sync.onPause = [this] {
         m_monitor.disconnect();

@@ -27,12 +27,13 @@ QString Storage::path(const QString& name) const
     return supportFolder() + u'/' + name;
 }
 
-bool Storage::loadWith(const QString& name, const std::function<bool(const QByteArray&)>& accept)
+bool Storage::loadWith(const QString& name, const std::function<bool(const QByteArray&)>& accept, qint64 maxBytes)
 {
-    const auto bytes = read(name);
+    const bool tooLong = QFileInfo(path(name)).size() > maxBytes;
+    const auto bytes = tooLong ? std::nullopt : read(name);
     const bool loaded = bytes && accept(*bytes);
     // A file that would not open may be sound, and open the next time: it is moved only when a write needs its place.
-    if (loaded || (bytes ? setAside(name) : !QFileInfo::exists(path(name))))
+    if (loaded || (bytes || tooLong ? setAside(name) : !QFileInfo::exists(path(name))))
         m_protected.remove(name);
     else
         m_protected.insert(name);
@@ -54,6 +55,12 @@ Outcome Storage::write(const QString& name, const QByteArray& bytes)
     return noteWrite(name, PrivateFiles::write(path(name), bytes));
 }
 
+std::optional<QString> Storage::setAsideAs(const QString& name) const
+{
+    const auto refuge = m_refuges.constFind(name);
+    return refuge == m_refuges.cend() ? std::nullopt : std::optional(*refuge);
+}
+
 QString Storage::writeError() const
 {
     return m_writeErrors.isEmpty() ? QString() : m_writeErrors.first();
@@ -69,7 +76,7 @@ bool Storage::setAside(const QString& name)
             continue;
         if (!QDir().rename(path(name), path(refuge)))
             return false;
-        m_setAside.insert(name, refuge);
+        m_refuges.insert(name, refuge);
         return true;
     }
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <functional>
+#include <limits>
 
 namespace corvantine {
 
@@ -27,12 +28,15 @@ public:
     QString logsFolder() const;
     QString path(const QString& name) const;
 
-    /// Nothing when the file is missing, or is there but no T; it then lives on as "<name>.unreadable-<n>".
+    /// Nothing when the file is missing, or is there but no T; it then lives on as "<name>.unreadable-<n>". So does a
+    /// file longer than `maxBytes`, which is not read at all.
     template <typename T>
-    std::optional<T> load(const QString& name)
+    std::optional<T> load(const QString& name, qint64 maxBytes = std::numeric_limits<qint64>::max())
     {
         std::optional<T> value;
-        loadWith(name, [&value](const QByteArray& bytes) { return (value = Json::tryDecode<T>(bytes)).has_value(); });
+        loadWith(
+            name, [&value](const QByteArray& bytes) { return (value = Json::tryDecode<T>(bytes)).has_value(); },
+            maxBytes);
         return value;
     }
 
@@ -47,15 +51,17 @@ public:
     }
 
     /// load() for a format of one's own: `accept` says whether it could read the bytes.
-    bool loadWith(const QString& name, const std::function<bool(const QByteArray&)>& accept);
+    bool loadWith(const QString& name, const std::function<bool(const QByteArray&)>& accept,
+                  qint64 maxBytes = std::numeric_limits<qint64>::max());
     /// The bytes as they are; nothing is set aside.
     std::optional<QByteArray> read(const QString& name) const;
     Outcome write(const QString& name, const QByteArray& bytes);
 
+    /// Within the support folder, where a file of that name that could not be read was last set aside.
+    std::optional<QString> setAsideAs(const QString& name) const;
+
     /// Why some file's latest write failed; empty while every file is saved.
     QString writeError() const;
-    /// The name under which the latest unreadable file of this name was set aside; empty when none was.
-    QString setAsideAs(const QString& name) const { return m_setAside.value(name); }
 
 Q_SIGNALS:
     /// writeError() changed.
@@ -69,7 +75,7 @@ private:
     /// Unreadable files that could not be moved away either.
     QSet<QString> m_protected;
     QMap<QString, QString> m_writeErrors;
-    QHash<QString, QString> m_setAside;
+    QHash<QString, QString> m_refuges;
 };
 
 } // namespace corvantine

@@ -127,7 +127,7 @@ Task<> SyncManager::push(Manifest manifest, CancelToken pass)
         m_replica.noteSending(name, change.hash, base);
         const auto version = co_await m_api.upload(m_session->token, name, body);
         ensureCurrent(pass);
-        m_replica.noteAnswer(name, change.hash, version);
+        m_replica.noteAnswer(change, version);
     }
 }
 

@@ -63,6 +63,7 @@ void SyncManager::start()
     if (m_session)
         return;
     m_replica.loadNotices();
+    m_replica.loadEdits();
     if (!standingNotices().isEmpty())
         Q_EMIT changed();
     if (QFile::exists(m_storage.path(handoverFileName)))
@@ -72,6 +73,13 @@ void SyncManager::start()
         m_replica.recallLastSession(accountOf(*session));
         begin(std::move(*session));
     }
+}
+
+void SyncManager::noteEdit(const PositionEdit& edit)
+{
+    // Signed out, every change of the book is one that never reached the account, and a sign-in says so.
+    if (m_session)
+        m_replica.noteEdit(edit);
 }
 
 Task<Outcome> SyncManager::createAccount(QString email, QString password)

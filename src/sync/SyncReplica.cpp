@@ -10,6 +10,7 @@
 #include "trading/PositionLedger.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace corvantine {
 namespace {
@@ -18,6 +19,10 @@ namespace {
 constexpr qsizetype maxUnconfirmedUploads = 8;
 /// Of so many accounts, the latest: the sandbox's stand-in server has a new address each time it starts.
 constexpr qsizetype maxLastSessions = 16;
+/// So many standing notices are more than a trader reads, and take no time to load, show or save.
+constexpr qsizetype maxStandingNotices = 300;
+/// A file of notices that is longer was not written by this version, and is set aside unread.
+constexpr qint64 maxNoticesBytes = 4 * 1024 * 1024;
 
 /// The latest first.
 QList<LastSession> readLastSessions(const Storage& storage)
@@ -91,6 +96,8 @@ std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name
             records.closed.insert(position.id);
         for (const PositionAdd& add : position.adds.value_or(QList<PositionAdd>()))
             records.adds.insert(add.id);
+        if (position.isOpen())
+            records.open.insert(position.id, position);
         if (position.isOpen() && position.liveAccount) {
             records.openLive.append(
                 {position.id, qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
@@ -103,6 +110,12 @@ std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name
 bool SyncReplica::Records::within(const Records& later) const
 {
     return later.ids.contains(ids) && later.closed.contains(closed) && later.adds.contains(adds);
+}
+
+bool SyncReplica::Records::holds(const PositionEdit& edit) const
+{
+    const auto record = open.constFind(edit.id);
+    return edit.heldBy(ids, record == open.cend() ? std::nullopt : std::optional(*record));
 }
 
 SyncReplica::Download SyncReplica::Download::of(const QString& name, qint64 version, const QByteArray& plaintext)
@@ -126,18 +139,63 @@ void SyncReplica::load()
 
 void SyncReplica::loadNotices()
 {
-    // One that cannot be read is kept aside by the storage, never overwritten.
-    const StandingNotices kept = m_storage.load<StandingNotices>(noticesFileName).value_or(StandingNotices());
-    for (const auto& [folder, notice] : kept.unmanaged.asKeyValueRange()) {
+    const QString path = m_storage.path(noticesFileName);
+    const std::optional<QString> before = m_storage.setAsideAs(noticesFileName);
+    const auto kept = m_storage.load<StandingNotices>(noticesFileName, maxNoticesBytes);
+    for (const auto& [folder, notice] : kept.value_or(StandingNotices()).unmanaged.asKeyValueRange()) {
         if (!m_unmanagedNotices.contains(folder))
             m_unmanagedNotices.insert(folder, notice);
     }
-    QStringList setAside = kept.setAside;
+    QStringList setAside = kept ? kept->setAside : QStringList();
     for (const QString& notice : std::as_const(m_setAsideNotices)) {
         if (!setAside.contains(notice))
             setAside.append(notice);
     }
     m_setAsideNotices = setAside;
+    boundNotices();
+    if (kept || (!QFileInfo::exists(path) && m_storage.setAsideAs(noticesFileName) == before))
+        return;
+
+    // The storage sets aside at once a file that it read and could not decode, and one that it could not read to its
+    // end when a write needs its place.
+    if (QFileInfo::exists(path))
+        std::ignore = m_storage.save(noticesFileName,
+                                     StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
+    // One that could not be moved either keeps its place, and the storage says that it is in the way.
+    const std::optional<QString> refuge = m_storage.setAsideAs(noticesFileName);
+    m_setAsideNotices.append(
+        refuge != before ? qformat("Earlier sync notices could not be read. Their file was set aside as {}.", *refuge)
+                         : u"Earlier sync notices could not be read."_s);
+    std::ignore = saveNotices();
+}
+
+void SyncReplica::loadEdits()
+{
+    const QString path = m_storage.path(editsFileName);
+    const std::optional<QString> before = m_storage.setAsideAs(editsFileName);
+    const auto kept = m_storage.load<QList<PositionEdit>>(editsFileName);
+    for (const PositionEdit& edit : kept.value_or(QList<PositionEdit>())) {
+        if (!m_edits.contains(edit))
+            m_edits.append(edit);
+    }
+    if (kept || (!QFileInfo::exists(path) && m_storage.setAsideAs(editsFileName) == before))
+        return;
+    if (QFileInfo::exists(path))
+        std::ignore = m_storage.save(editsFileName, m_edits);
+    const std::optional<QString> refuge = m_storage.setAsideAs(editsFileName);
+    const QString unread = u"Changes to positions that may never have reached your account could not be read."_s;
+    m_setAsideNotices.append(refuge != before ? unread + qformat(" Their file was set aside as {}.", *refuge) : unread);
+    std::ignore = saveNotices();
+}
+
+void SyncReplica::noteEdit(const PositionEdit& edit)
+{
+    // The latest of each kind, and a removal over all.
+    m_edits.removeIf([&edit](const PositionEdit& earlier) {
+        return earlier.id == edit.id && (earlier.kind == edit.kind || edit.kind == PositionEdit::Kind::removal);
+    });
+    m_edits.append(edit);
+    saveEdits();
 }
 
 void SyncReplica::reset()
@@ -237,16 +295,26 @@ Outcome SyncReplica::backUpLocalFiles()
 Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names) const
 {
     // A file is replaced in one step, so the worker reads either the whole old one or the whole new one.
-    return computeOnWorker<QList<Change>>(
-        [names, known = m_known, folder = m_storage.supportFolder(), vault = contents(SyncFiles::vault)] {
-            QList<Change> changes;
-            for (const QString& name : names) {
-                const auto bytes = name == SyncFiles::vault ? vault : PrivateFiles::read(folder + u'/' + name);
-                if (const auto change = changeSince(known.value(name), name, bytes))
-                    changes.append(*change);
+    return computeOnWorker<QList<Change>>([names, known = m_known, folder = m_storage.supportFolder(),
+                                           vault = contents(SyncFiles::vault), edits = m_edits] {
+        QList<Change> changes;
+        for (const QString& name : names) {
+            const auto bytes = name == SyncFiles::vault ? vault : PrivateFiles::read(folder + u'/' + name);
+            auto change = changeSince(known.value(name), name, bytes);
+            if (!change)
+                continue;
+            if (name == PaperPositions::fileName && !edits.isEmpty()) {
+                if (const auto records = Records::of(name, change->plaintext)) {
+                    for (const PositionEdit& edit : edits) {
+                        if (records->holds(edit))
+                            change->carried.append(edit);
+                    }
+                }
             }
-            return changes;
-        });
+            changes.append(*change);
+        }
+        return changes;
+    });
 }
 
 void SyncReplica::noteSending(const QString& name, const QString& hash, qint64 baseVersion)
@@ -266,10 +334,16 @@ void SyncReplica::noteSending(const QString& name, const QString& hash, qint64 b
     saveKnown();
 }
 
-void SyncReplica::noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version)
+void SyncReplica::noteAnswer(const Change& change, std::optional<qint64> version)
 {
-    if (version)
+    const auto& [name, plaintext, hash, carried] = change;
+    if (version) {
+        // Edited again since with another setting, an edit is another one, which stays.
+        if (!carried.isEmpty()
+            && m_edits.removeIf([&carried](const PositionEdit& edit) { return carried.contains(edit); }) > 0)
+            saveEdits();
         return record(name, {.version = *version, .hash = hash});
+    }
     // Only one: an earlier upload of the same contents may be the very reason for the refusal.
     KnownFile& known = m_known[name];
     if (auto& unconfirmed = known.unconfirmed) {
@@ -284,8 +358,11 @@ void SyncReplica::apply(const Download& download, const Owners& owners)
 {
     const QString& name = download.name;
     // Our own upload, which the local file may since have outgrown.
-    if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(download.sentHash))
+    if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(download.sentHash)) {
+        if (name == PaperPositions::fileName && download.records)
+            noteHeld(*download.records);
         return record(name, {.version = download.version, .hash = download.sentHash});
+    }
 
     const Outcome applied =
         name == SyncFiles::vault ? applyVault(download, owners) : applyFile(download, owners.appliers.value(name));
@@ -380,6 +457,11 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         return written;
     if (records)
         m_downloaded.insert(name, {hash, *records});
+    // Those that the account's book lacks were announced with the copy that keeps them.
+    if (name == PaperPositions::fileName && !m_edits.isEmpty()) {
+        m_edits.clear();
+        saveEdits();
+    }
     record(name, {.version = version, .hash = hash});
     return Outcome::success();
 }
@@ -467,7 +549,14 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
     if (!Records::keptIn(download.name))
         return Reach::likely;
     const std::optional<Records> sent = recordsOf(change);
-    return sent && download.records && sent->within(*download.records) ? Reach::likely : Reach::perhapsNot;
+    if (!sent || !download.records || !sent->within(*download.records))
+        return Reach::perhapsNot;
+    // A removal or a setting of the trader's that the account's book does not show may never have arrived either.
+    if (download.name == PaperPositions::fileName
+        && !std::ranges::all_of(m_edits,
+                                [&download](const PositionEdit& edit) { return download.records->holds(edit); }))
+        return Reach::perhapsNot;
+    return Reach::likely;
 }
 
 /// A live position that the account's book lacks is a real contract that no device's exits watch any more, whatever the
@@ -520,15 +609,57 @@ void SyncReplica::record(const QString& name, const KnownFile& entry)
     saveKnown();
 }
 
+/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first.
+void SyncReplica::boundNotices()
+{
+    // A folder's name ends in the second at which it was made.
+    QList<QString> folders = m_unmanagedNotices.keys();
+    std::ranges::sort(folders, std::greater<>(),
+                      [](const QString& folder) { return std::pair(folder.section(u'-', -1).toLongLong(), folder); });
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    const auto fits = [&bytes, &kept](const QString& notice, const QString& key = {}) {
+        bytes += notice.size() + key.size();
+        return ++kept <= maxStandingNotices && bytes <= maxNoticesBytes / 4;
+    };
+    for (const QString& folder : std::as_const(folders)) {
+        if (!fits(m_unmanagedNotices.value(folder), folder))
+            m_unmanagedNotices.remove(folder);
+    }
+    for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
+        if (!fits(m_setAsideNotices.at(index))) {
+            m_setAsideNotices.remove(0, index + 1);
+            break;
+        }
+    }
+}
+
 /// Private and never synced: the notices name folders and positions of this device. A dismissed one is gone from the
 /// disk too.
 Outcome SyncReplica::saveNotices()
 {
+    boundNotices();
     const QString path = m_storage.path(noticesFileName);
     if (m_setAsideNotices.isEmpty() && m_unmanagedNotices.isEmpty() && (!QFile::exists(path) || QFile::remove(path)))
         return Outcome::success();
     return m_storage.save(noticesFileName,
                           StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
+}
+
+void SyncReplica::noteHeld(const Records& book)
+{
+    if (m_edits.removeIf([&book](const PositionEdit& edit) { return book.holds(edit); }) > 0)
+        saveEdits();
+}
+
+/// Private and never synced, like the notices. Without edits there is no file.
+void SyncReplica::saveEdits()
+{
+    const QString path = m_storage.path(editsFileName);
+    if (m_edits.isEmpty() && (!QFile::exists(path) || QFile::remove(path)))
+        return;
+    // A file that cannot be written is said on screen by the storage.
+    std::ignore = m_storage.save(editsFileName, m_edits);
 }
 
 void SyncReplica::saveKnown()

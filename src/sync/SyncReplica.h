@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Keychain.h"
 #include "core/Task.h"
+#include "trading/PositionEdit.h"
 
 #include <QSet>
 #include <QUuid>
@@ -83,6 +84,8 @@ public:
         QString name;
         QByteArray plaintext;
         QString hash;
+        /// Of the trader's edits that are yet to reach the account, those that these contents show.
+        QList<PositionEdit> carried;
     };
 
     /// What of a file of trading state stays in the account's later copies once it has reached the account, whatever
@@ -95,6 +98,8 @@ public:
         QSet<QUuid> adds;
         /// The book's open positions that a broker account holds, in its order, with the words that name them.
         QList<std::pair<QUuid, QString>> openLive;
+        /// The book's open positions, for the trader's edits of them.
+        QHash<QUuid, PaperPosition> open;
 
         /// Whether the file keeps such records: the book and the journal. Of the others, the log and the detected
         /// alerts are cut to their latest entries, the claims against buying twice are given back and run out, and
@@ -104,6 +109,8 @@ public:
         static std::optional<Records> of(const QString& name, const QByteArray& bytes);
         /// Whether all of them are in a later copy.
         bool within(const Records& later) const;
+        /// Whether the book shows the trader's edit: which a later book also does, once it has reached the account.
+        bool holds(const PositionEdit& edit) const;
     };
 
     /// An opened download.
@@ -125,12 +132,19 @@ public:
     static inline const QString fileName = u"sync-state.json"_s;
     static inline const QString lastSessionFileName = u"sync-last-session.json"_s;
     static inline const QString noticesFileName = u"sync-notices.json"_s;
+    static inline const QString editsFileName = u"sync-position-edits.json"_s;
 
     SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock);
 
     void load();
     /// Takes up the standing notices of earlier runs, beside any that came in this one.
     void loadNotices();
+    /// Takes up the trader's edits of the book that earlier runs had yet to see reach the account.
+    void loadEdits();
+    /// Remembers one until the account is seen to have it, across sign-outs and relaunches: a removal makes the book
+    /// smaller, and a setting leaves it as large, so the records of a later book cannot tell whether it arrived.
+    void noteEdit(const PositionEdit& edit);
+
     /// Forgets what was synced, but only in memory.
     void reset();
     /// Empties the file in which it is kept. A new session must not inherit the versions of another.
@@ -155,7 +169,7 @@ public:
     /// Call before an upload on `baseVersion`: should its reply be lost, the download of it is then known for our own.
     void noteSending(const QString& name, const QString& hash, qint64 baseVersion);
     /// The server's answer to it: the new version, or nothing when it was declined.
-    void noteAnswer(const QString& name, const QString& hash, std::optional<qint64> version);
+    void noteAnswer(const Change& change, std::optional<qint64> version);
 
     /// Takes in a download. Throws when trading state cannot be saved, since trading must not resume without it.
     void apply(const Download& download, const Owners& owners);
@@ -192,7 +206,11 @@ private:
     Reach reachOf(const Change& change, const Download& download) const;
     QStringList unmanagedPositions(const Change& change, const Download& download) const;
     Outcome setAside(const Change& change, QString& folder);
+    void boundNotices();
     Outcome saveNotices();
+    /// Those of the trader's edits that a book shows are there.
+    void noteHeld(const Records& book);
+    void saveEdits();
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);
     void saveKnown();
@@ -217,6 +235,8 @@ private:
     QHash<QString, std::pair<QString, Records>> m_downloaded;
     QStringList m_setAsideNotices;
     QMap<QString, QString> m_unmanagedNotices;
+    /// Of the book, the trader's edits that the account is yet to be seen to have, the oldest first.
+    QList<PositionEdit> m_edits;
 };
 
 } // namespace corvantine

@@ -118,7 +118,7 @@ TradeResult PaperPositions::topUp(const QString& contractSymbol, qint64 quantity
 
 Outcome PaperPositions::setStrategy(QUuid id, ManageStrategy strategy)
 {
-    return edit(id, [strategy](PaperPosition& position) {
+    return edit(id, PositionEdit::Kind::strategy, [strategy](PaperPosition& position) {
         position.manageStrategyRaw = toText(strategy);
         position.stopLossPct.reset();
         position.takeProfit1Pct.reset();
@@ -131,7 +131,8 @@ Outcome PaperPositions::setStrategy(QUuid id, ManageStrategy strategy)
 
 Outcome PaperPositions::setAutoManage(QUuid id, bool enabled)
 {
-    return edit(id, [enabled](PaperPosition& position) { position.autoManageEnabled = enabled; });
+    return edit(id, PositionEdit::Kind::autoManage,
+                [enabled](PaperPosition& position) { position.autoManageEnabled = enabled; });
 }
 
 Outcome PaperPositions::remove(QUuid id)
@@ -142,6 +143,7 @@ Outcome PaperPositions::remove(QUuid id)
         return Outcome::failure(positionGoneText);
     m_changePending = true;
     commit();
+    Q_EMIT edited({.id = id, .kind = PositionEdit::Kind::removal});
     return Outcome::success();
 }
 
@@ -202,7 +204,8 @@ double PaperPositions::availableCash(double startingBalance) const
     return startingBalance + realized - committed;
 }
 
-Outcome PaperPositions::edit(const QUuid& id, const std::function<void(PaperPosition&)>& change)
+Outcome PaperPositions::edit(const QUuid& id, PositionEdit::Kind kind,
+                             const std::function<void(PaperPosition&)>& change)
 {
     if (!m_gate.allowsTrading())
         return Outcome::failure(TradingGate::viewOnlyText);
@@ -213,6 +216,7 @@ Outcome PaperPositions::edit(const QUuid& id, const std::function<void(PaperPosi
     m_ledger.update(*position);
     m_changePending = true;
     commit();
+    Q_EMIT edited({.id = id, .kind = kind, .setting = PositionEdit::settingOf(kind, *position)});
     return Outcome::success();
 }
 

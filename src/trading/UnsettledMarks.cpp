@@ -42,7 +42,7 @@ void UnsettledMarks::load()
         if (!file.exists())
             return;
         // A move keeps it, but the file may not be there to ask later.
-        Damage damage{.name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name)};
+        Damage damage{.name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name).value_or(QString())};
         const bool loaded = m_storage.loadWith(name, [&decode, &damage](const QByteArray& bytes) {
             try {
                 decode(bytes);
@@ -80,7 +80,7 @@ void UnsettledMarks::load()
         save();
         saveLost();
         for (const Damage& damage : damaged) {
-            const QString refuge = m_storage.setAsideAs(damage.name);
+            const QString refuge = m_storage.setAsideAs(damage.name).value_or(QString());
             why.append(refuge != damage.refuge
                            ? qformat("it was set aside as {}", m_storage.path(refuge))
                            : qformat("{} could not be set aside: {}", damage.name, m_storage.writeError()));

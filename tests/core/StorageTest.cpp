@@ -19,7 +19,7 @@ TEST_F(StorageTest, FilesArePrivate)
 
 TEST_F(StorageTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn)
 {
-    EXPECT_TRUE(storage.setAsideAs(name).isEmpty());
+    EXPECT_FALSE(storage.setAsideAs(name));
     for (const char* damaged : {"[1,", "[\"two\"]"}) {
         writeFile(name, damaged);
         EXPECT_FALSE(storage.load<QList<int>>(name));

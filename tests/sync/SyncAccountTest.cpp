@@ -338,6 +338,123 @@ TEST_F(SyncAccount, ASaleScaleInOrJournalEntryWhoseUploadWentUnansweredIsAnnounc
     }
 }
 
+/// A removal or a setting of the trader's, whose upload of the book was lost on its way or only its reply was; then
+/// a sign-out, and another device that trades meanwhile. A removal makes the book smaller and a setting leaves it as
+/// large, so no record tells whether the upload arrived: only the account's book does, by showing the change.
+struct EditUnanswered {
+    PositionEdit::Kind kind;
+    int laptopUploads;
+    bool stored;
+
+    friend void PrintTo(const EditUnanswered& edit, std::ostream* out)
+    {
+        *out << toText(edit.kind).toStdString() << ' ' << edit.laptopUploads << (edit.stored ? " stored" : " lost");
+    }
+};
+
+struct SyncAccountAfterAnEditUnanswered : SyncAccount, testing::WithParamInterface<EditUnanswered> {
+};
+
+TEST_P(SyncAccountAfterAnEditUnanswered, SigningInAgainAnnouncesTheEditThatTheAccountsBookDoesNotShow)
+{
+    using Kind = PositionEdit::Kind;
+    const auto& [kind, laptopUploads, stored] = GetParam();
+    const bool relaunch = laptopUploads == 3;
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"other"_s);
+    desk->trade(u"edited"_s, u"5WT00001"_s);
+    const QUuid id = desk->book.positions().first().id;
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    ASSERT_EQ(laptop->trades(), (QStringList{u"other"_s, u"edited"_s}));
+
+    const Outcome edited = kind == Kind::removal      ? desk->book.remove(id)
+                           : kind == Kind::autoManage ? desk->book.setAutoManage(id, true)
+                                                      : desk->book.setStrategy(id, ManageStrategy::runner);
+    ASSERT_TRUE(edited);
+    const QByteArray mine = desk->storage.read(bookName).value();
+    server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = stored});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    clock.advance(relaunch ? 4s : 1s);
+    await(desk->sync.signOut());
+    if (relaunch)
+        desk.restart();
+
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    QStringList account = laptop->trades();
+    for (int upload = 0; upload < laptopUploads; ++upload) {
+        laptop->trade(qformat("laptop's {}", upload));
+        account.append(qformat("laptop's {}", upload));
+        clock.advance(5s);
+    }
+    clock.advance(1s);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_EQ(desk->trades(), account);
+    const auto position = desk->book.find(id);
+    const bool shown = kind == Kind::removal      ? !position
+                       : kind == Kind::autoManage ? position && position->isAutoManaged()
+                                                  : position && position->strategy() == ManageStrategy::runner;
+    EXPECT_EQ(shown, stored);
+    const QString backup = desk.folders(signInBackups).last();
+    EXPECT_EQ(desk->storage.read(backup + u'/' + bookName), mine);
+    const char* notice = stored ? nullptr : laptopUploads == 1 ? "never reached" : "may never have reached";
+    EXPECT_EQ(
+        errorOf(desk),
+        notice ? qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice, backup)
+               : QString());
+    EXPECT_FALSE(QFile::exists(desk->storage.path(SyncReplica::editsFileName)));
+}
+
+std::vector<EditUnanswered> everyEditUnanswered()
+{
+    std::vector<EditUnanswered> rows;
+    for (const auto kind : allCases<PositionEdit::Kind>()) {
+        for (const int uploads : {1, 2, 3}) {
+            for (const bool stored : {false, true})
+                rows.push_back({kind, uploads, stored});
+        }
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(, SyncAccountAfterAnEditUnanswered, testing::ValuesIn(everyEditUnanswered()),
+                         [](const auto& info) {
+                             return qformat("{}After{}Uploads{}", toText(info.param.kind), info.param.laptopUploads,
+                                            info.param.stored ? "Stored" : "Lost")
+                                 .toStdString();
+                         });
+
+TEST_F(SyncAccount, AnEditIsRememberedUntilAnAnsweredUploadCarriesItAndAFileOfThemThatCannotBeReadIsSaid)
+{
+    const QString file = desk->storage.path(SyncReplica::editsFileName);
+    desk->trade(u"signed out"_s);
+    ASSERT_TRUE(desk->book.setAutoManage(desk->book.positions().first().id, true));
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"held"_s);
+    clock.advance(5s);
+    ASSERT_TRUE(desk->book.setAutoManage(desk->book.positions().first().id, true));
+    EXPECT_EQ(modeOf(file), 0600U);
+    clock.advance(5s);
+    EXPECT_FALSE(QFile::exists(file));
+
+    ASSERT_TRUE(desk->book.remove(desk->book.positions().first().id));
+    server.script({.method = "PUT", .target = bookName, .drop = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+    const QByteArray kept = PrivateFiles::read(file).value();
+    ASSERT_TRUE(PrivateFiles::write(file, kept.left(kept.size() - 3)));
+    desk.restart();
+    const QStringList said{u"Changes to positions that may never have reached your account could not be read. Their "
+                           u"file was set aside as sync-position-edits.json.unreadable-1."_s};
+    EXPECT_EQ(desk->sync.standingNotices(), said);
+    EXPECT_EQ(PrivateFiles::read(file + u".unreadable-1"_s), kept.left(kept.size() - 3));
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), said);
+}
+
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
 {
     const QString otherEmail = u"partner@example.com"_s;
@@ -502,6 +619,46 @@ TEST_F(SyncAccount, StandingNoticesOutlastARelaunchUntilTheTraderDismissesThem)
     EXPECT_FALSE(QFile::exists(file));
     desk.restart();
     EXPECT_TRUE(desk->sync.standingNotices().isEmpty());
+}
+
+TEST_F(SyncAccount, NoticesThatCannotBeReadAreSetAsideAndSaidUntilTheTraderDismissesIt)
+{
+    const auto notice = [](int number) {
+        return qformat("paper-positions.json had changes that never reached your account. They were kept in "
+                       "sync-conflict-{}.",
+                       1700000000 + number);
+    };
+    const auto fileOf = [](const QStringList& setAside) {
+        return Json::encode(StandingNotices{.unmanaged = {}, .setAside = setAside});
+    };
+    QStringList many;
+    for (int number = 0; number < 301; ++number)
+        many.append(notice(number));
+    const QByteArray whole = fileOf({notice(1), notice(2)});
+    const QByteArray huge = fileOf(QStringList(40000, notice(0)));
+    ASSERT_GT(huge.size(), 4 * 1024 * 1024);
+    const QString file = desk->storage.path(SyncReplica::noticesFileName);
+    const QString damaged = u"Earlier sync notices could not be read. Their file was set aside as "_s
+                            + SyncReplica::noticesFileName + u".unreadable-1."_s;
+    struct Case {
+        QByteArray bytes;
+        QStringList shown;
+    };
+    // A file cut short, one far longer than any that this version writes, and one of more notices than it keeps.
+    const QList<Case> cases{{whole.left(whole.size() - 9), {damaged}}, {huge, {damaged}}, {fileOf(many), many.mid(1)}};
+    for (const auto& [bytes, shown] : cases) {
+        ASSERT_TRUE(PrivateFiles::write(file, bytes));
+        desk.restart();
+        EXPECT_EQ(desk->sync.standingNotices(), shown);
+        if (shown == QStringList{damaged})
+            EXPECT_EQ(PrivateFiles::read(file + u".unreadable-1"_s), bytes);
+        desk.restart();
+        EXPECT_EQ(desk->sync.standingNotices(), shown);
+        EXPECT_EQ(modeOf(file), 0600U);
+        desk->sync.dismissNotices(shown);
+        EXPECT_FALSE(QFile::exists(file));
+        QFile::remove(file + u".unreadable-1"_s);
+    }
 }
 
 TEST_F(SyncAccount, ASignInThatCannotBackUpOrKeepItsSessionChangesNothing)

@@ -17,6 +17,7 @@ SyncedDesk::SyncedDesk(Clock& deviceClock, const QString& home, const QUrl& serv
         {PaperAccount::fileName, std::bind_front(&PaperAccount::applySynced, &account)},
         {ScannerSettings::fileName, std::bind_front(&ScannerSettings::applySynced, &settings)},
     };
+    QObject::connect(&book, &PaperPositions::edited, &sync, &SyncManager::noteEdit);
     sync.onPause = [this] { ++pauses; };
     sync.onResume = [this] { ++resumes; };
     sync.onVaultApplied = [this] { ++vaults; };

@@ -1,5 +1,6 @@
 #include "ui/shell/ContentView.h"
 
+#include "core/PrivateFiles.h"
 #include "core/Text.h"
 #include "desk/Fmt.h"
 #include "rig/DeskRig.h"
@@ -358,6 +359,48 @@ TEST_F(Window, TakingOverPausesUntilTheHandoverEndsAndARevokedSessionPausesAgain
     clock.advance(6s);
     EXPECT_TRUE(ui.shows("Signed out of sync. Trading is paused"));
     EXPECT_FALSE(ui.shows("All systems operational"));
+}
+
+TEST_F(Window, TheAccountCardSaysWhereNoticesThatCouldNotBeReadWereSetAsideUntilTheTraderDismissesIt)
+{
+    const QString said = u"Earlier sync notices could not be read. Their file was set aside as "
+                         u"sync-notices.json.unreadable-1."_s;
+    // Cut short, on an empty desk that is signed out and on a full one.
+    for (const bool signedIn : {false, true}) {
+        restart([&] {
+            if (signedIn) {
+                fill();
+                storeSyncSession(home.path(), u"Desk"_s);
+            }
+            ASSERT_TRUE(PrivateFiles::write(Storage(home.path()).path(SyncReplica::noticesFileName),
+                                            R"({"unmanaged":{},"setAside":["paper-positions.json had chan)"));
+        });
+        Driver& ui = open();
+        ui.click("Settings");
+        clock.advance(1s);
+        EXPECT_TRUE(ui.shows(said));
+        EXPECT_EQ(ui.shows("Trading here"), signedIn);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(qformat("sync-notices-unreadable-{}-1280", signedIn ? "full" : "empty"));
+        {
+            Driver wide(*window, {1680, 1050});
+            EXPECT_THAT(wide.layoutFaults(), IsEmpty());
+            wide.screenshot(qformat("sync-notices-unreadable-{}-1680", signedIn ? "full" : "empty"));
+        }
+        driver.reset();
+        window.reset();
+        restart();
+        Driver& again = open();
+        again.click("Settings");
+        clock.advance(2s);
+        again.nudge();
+        EXPECT_TRUE(again.shows(said));
+        again.click("Dismiss");
+        EXPECT_FALSE(again.shows(said) || again.shows("Dismiss"));
+        QFile::remove(Storage(home.path()).path(SyncReplica::noticesFileName + u".unreadable-1"_s));
+        driver.reset();
+        window.reset();
+    }
 }
 
 TEST_F(Window, TheAccountCardKeepsSetAsideTradesUntilTheTraderDismissesThem)
