@@ -574,6 +574,10 @@ struct LostMarksTest : LiveOrderExecutorTest {
         const QByteArray whole = readFile(name);
         ASSERT_GT(whole.size(), 2);
         writeFile(name, whole.left(whole.size() / 2));
+        setWritten(name, at);
+    }
+    void setWritten(const QString& name, const QDateTime& at)
+    {
         QFile file(storage.path(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(at, QFileDevice::FileModificationTime));
@@ -717,6 +721,32 @@ TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
     EXPECT_EQ(dayOrderReads(), 0);
+}
+
+TEST_F(LostMarksTest, WhenBothFilesAreDamagedTheLatestWriteSaysWhoseDayItIs)
+{
+    // The desk ran on from yesterday: what keeps the doubt was last written then, today's marks since.
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    writeFile(UnsettledMarks::lostFileName, R"([{"at":)");
+    setWritten(UnsettledMarks::lostFileName, clock.now().addDays(-1));
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    notifier.posted.clear();
+    {
+        LiveOrderExecutor next = relaunched();
+        EXPECT_EQ(lostAlarms(), 1);
+        broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+        EXPECT_THAT(saleIn(next), HasText("the record of the day's earlier orders could not be read"));
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+    }
+
+    // A sound record of today's doubt stands beside a damaged file of yesterday's marks.
+    writeFile(LiveOrderExecutor::unsettledFileName, "[{");
+    setWritten(LiveOrderExecutor::unsettledFileName, clock.now().addDays(-1));
+    LiveOrderExecutor again = relaunched();
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(again), HasText("the record of the day's earlier orders could not be read"));
 }
 
 TEST_F(LostMarksTest, NoDoubtIsKeptWithoutAFileOfTodaysMarks)
