@@ -400,7 +400,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         co_return co_await checkBuy(account, leg, limit, buying);
     }
     buying.cutter = work->wanted();
-    // From here on a real order has gone out, and may exist at the broker.
+    // From here on a real order goes out, and unless the broker refuses it, it may exist there.
     const auto sent = [](BuyOutcome outcome) {
         outcome.sent = true;
         return outcome;
@@ -413,8 +413,9 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         co_return sent(reportUnknownBuy(order, *order.error));
     }
     if (order.error) {
+        // Refused, or never delivered: the broker holds no order of it.
         appendBuy(leg.symbol, leg.quantity, limit, false, u"Order failed: "_s + *order.error);
-        co_return sent(failedBuy(u"Live order failed: "_s + *order.error));
+        co_return failedBuy(u"Live order failed: "_s + *order.error);
     }
 
     // What allowed the buy is read again while its order rests, and once it no longer holds, what is left of the order

@@ -82,7 +82,8 @@ public:
         QString message;
         /// The broker may hold more than this outcome says. The trader has been alerted; do not buy again.
         bool uncertain = false;
-        /// A real order of the buy left this machine. Without one, nothing of it can have reached the broker.
+        /// A real order of the buy left this machine, and the broker did not refuse it. Otherwise the broker holds
+        /// nothing of it.
         bool sent = false;
     };
 

@@ -993,8 +993,11 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
         std::function<void()> arrange;
         /// Real orders that reach the broker, the buy's and a sale's.
         qsizetype posted = 0;
+        /// The broker may hold the buy's order: it went out and was not refused.
         bool sent = false;
         bool resting = false;
+        /// The sale that the buy waited for sold 3.
+        bool sold = false;
     };
     struct Change {
         const char* name;
@@ -1014,20 +1017,20 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
              broker.planNextOrder({.fills = {{5s}}});
              startSale(3);
          },
-         1},
+         1, false, false, true},
         {"before a retry on the price step",
          [&] {
              broker.script({.method = "POST", .target = orders, .delay = 5s});
              broker.refuseNextOrder(u"Bad TICK size"_s);
          },
-         1, true},
+         1},
         {"before an order is sent again after a 401",
          [&] {
              await(api.ensureAccessToken());
              broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
              broker.script({.target = u"/oauth/token"_s, .delay = 5s});
          },
-         1, true},
+         1},
         {"for a dry run's reply",
          [&] {
              executor.set(&Values::mode, Mode::dryRun);
@@ -1064,7 +1067,7 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             EXPECT_EQ(askedResting, wait.resting);
             EXPECT_EQ(ordersSent() - broker.requests("POST", u"/dry-run"_s).size(), wait.posted);
             EXPECT_EQ(buysPlaced(before), wait.resting ? 1 : 0);
-            EXPECT_EQ(broker.holding(call), wait.posted > 0 && !wait.sent ? 7 : 10);
+            EXPECT_EQ(broker.holding(call), wait.sold ? 7 : 10);
             EXPECT_TRUE(std::ranges::none_of(executor.log(), [](const LiveOrderExecutor::LogEntry& entry) {
                 return entry.side == u"BUY" && entry.ok;
             }));
