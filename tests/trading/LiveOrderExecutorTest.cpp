@@ -1075,6 +1075,40 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
     }
 }
 
+TEST_F(LiveOrderExecutorTest, ABudgetLoweredDuringARefreshOrACheckIsReadBeforeTheOrderGoesAgainOrIsBooked)
+{
+    const std::pair<const char*, std::function<void()>> waits[] = {
+        {"before an order is sent again after a 401",
+         [&] {
+             await(api.ensureAccessToken());
+             broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
+             broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+         }},
+        {"for a dry run's reply",
+         [&] {
+             executor.set(&Values::mode, Mode::dryRun);
+             broker.script({.target = u"/dry-run"_s, .delay = 5s});
+         }},
+    };
+    for (const auto& [name, arrange] : waits) {
+        SCOPED_TRACE(name);
+        beginCase(10);
+        executor.set(&Values::mode, Mode::live);
+        executor.set(&Values::maxDollarsPerTrade, 1000);
+        arrange();
+        auto bought = executor.buy(call, 3, 2.53);
+        clock.advance(2s);
+        executor.set(&Values::maxDollarsPerTrade, 300);
+
+        const auto outcome = await(std::move(bought));
+        EXPECT_EQ(std::tie(outcome.kind, outcome.sent), std::tuple(Kind::failed, false));
+        EXPECT_THAT(outcome.message, HasText("The budget per trade was lowered while the buy waited"));
+        EXPECT_EQ(ordersSent(), 1);
+        EXPECT_TRUE(broker.orders().isEmpty());
+        EXPECT_FALSE(executor.log().first().ok);
+    }
+}
+
 TEST_F(LiveOrderExecutorTest, ABuyThatStopsBeingWantedWhileItRestsBooksWhatFilled)
 {
     std::optional<QString> unwanted;
