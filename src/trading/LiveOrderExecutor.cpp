@@ -270,7 +270,8 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
             if (!*withheld && check != dryRun)
                 *withheld = u"Live execution was switched to DRY RUN while the buy waited"_s;
             // What goes again is what was sized on the budget before the wait.
-            if (!*withheld && leg.action == OrderLeg::Action::buyToOpen && self->overBudget(buying, leg.quantity, *limit))
+            if (!*withheld && leg.action == OrderLeg::Action::buyToOpen
+                && self->overBudget(buying, leg.quantity, *limit))
                 *withheld = budgetLoweredText;
             return !*withheld;
         };

@@ -42,7 +42,8 @@ void UnsettledMarks::load()
         if (!file.exists())
             return;
         // A move keeps it, but the file may not be there to ask later.
-        Damage damage{.name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name).value_or(QString())};
+        Damage damage{
+            .name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name).value_or(QString())};
         const bool loaded = m_storage.loadWith(name, [&decode, &damage](const QByteArray& bytes) {
             try {
                 decode(bytes);
