@@ -155,7 +155,7 @@ Task<AlertBuyer::Result> AlertBuyer::order(QUuid alertId, PaperBuy buy)
     const auto outcome =
         co_await m_services.executor.buy(buy.contract.symbol, buy.quantity, buy.entryPrice, stillWanted);
     // Once an order has gone out, the broker may have it, so the claims stand whatever happens. A buy that sent
-    // nothing gives them back.
+    // nothing, or whose order the broker refused, gives them back.
     if (outcome.sent)
         m_buys[alertId].claims.clear();
     if (outcome.kind == Kind::failed)

@@ -29,6 +29,7 @@ constexpr std::chrono::seconds salesWaitLimit = 60s;
 /// among the account's orders by then was never placed.
 constexpr std::chrono::seconds unlistedPlacementWait = 1min;
 constexpr qsizetype notifiedReasonCharacters = 80;
+const QString budgetLoweredText = u"The budget per trade was lowered while the buy waited"_s;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
 {
@@ -243,6 +244,11 @@ qint64 LiveOrderExecutor::quantityForLimit(double limit) const
     return wholeContracts(m_values.maxDollarsPerTrade, limit * sharesPerContract);
 }
 
+bool LiveOrderExecutor::overBudget(const Buying& buying, qint64 quantity, double limit) const
+{
+    return m_values.maxDollarsPerTrade < buying.budget && quantityForLimit(limit) < quantity;
+}
+
 Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,
                                                             bool dryRun, Buying buying)
 {
@@ -255,7 +261,7 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
         // After a 401 the token's refresh takes time too. The client may outlive the executor, so this holds it
         // weakly and keeps what it needs.
         const auto withheld = std::make_shared<std::optional<QString>>();
-        const auto mayResend = [self = QPointer<const LiveOrderExecutor>(this), account, leg, dryRun, buying,
+        const auto mayResend = [self = QPointer<const LiveOrderExecutor>(this), account, leg, limit, dryRun, buying,
                                 withheld] {
             if (!self)
                 return false;
@@ -263,6 +269,10 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
             *withheld = self->refusalToResend(account, leg, check, buying);
             if (!*withheld && check != dryRun)
                 *withheld = u"Live execution was switched to DRY RUN while the buy waited"_s;
+            // What goes again is what was sized on the budget before the wait.
+            if (!*withheld && leg.action == OrderLeg::Action::buyToOpen
+                && self->overBudget(buying, leg.quantity, *limit))
+                *withheld = budgetLoweredText;
             return !*withheld;
         };
         try {
@@ -329,7 +339,9 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::buy(QString symbol, qint6
         co_return failedBuy(u"No usable limit price"_s);
 
     const OrderLeg leg{.symbol = symbol, .quantity = quantity, .action = OrderLeg::Action::buyToOpen};
-    const Buying buying{.caller = std::move(stillWanted), .staleAt = m_clock.uptime() + salesWaitLimit};
+    const Buying buying{.caller = std::move(stillWanted),
+                        .staleAt = m_clock.uptime() + salesWaitLimit,
+                        .budget = m_values.maxDollarsPerTrade};
     if (mode() == Mode::dryRun)
         co_return co_await checkBuy(*m_values.accountNumber, leg, limit, buying);
     co_return co_await placeBuy(*m_values.accountNumber, leg, limit, buying);
@@ -348,6 +360,8 @@ LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& ch
     bool dryRun = true;
     if (const auto refusal = check.error ? std::nullopt : refusalAfterWait(check.account, dryRun, buying))
         return refuseBuy(check.leg, limit, *refusal);
+    if (!check.error && overBudget(buying, check.leg.quantity, *check.limit))
+        return refuseBuy(check.leg, limit, budgetLoweredText);
     if (check.error) {
         const QString detail = u"Dry run rejected: "_s + *check.error;
         appendBuy(check.leg.symbol, quantity, limit, false, detail);
@@ -400,7 +414,7 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         co_return co_await checkBuy(account, leg, limit, buying);
     }
     buying.cutter = work->wanted();
-    // From here on a real order has gone out, and may exist at the broker.
+    // From here on a real order goes out, and unless the broker refuses it, it may exist there.
     const auto sent = [](BuyOutcome outcome) {
         outcome.sent = true;
         return outcome;
@@ -413,8 +427,9 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         co_return sent(reportUnknownBuy(order, *order.error));
     }
     if (order.error) {
+        // Refused, or never delivered: the broker holds no order of it.
         appendBuy(leg.symbol, leg.quantity, limit, false, u"Order failed: "_s + *order.error);
-        co_return sent(failedBuy(u"Live order failed: "_s + *order.error));
+        co_return failedBuy(u"Live order failed: "_s + *order.error);
     }
 
     // What allowed the buy is read again while its order rests, and once it no longer holds, what is left of the order

@@ -82,7 +82,8 @@ public:
         QString message;
         /// The broker may hold more than this outcome says. The trader has been alerted; do not buy again.
         bool uncertain = false;
-        /// A real order of the buy left this machine. Without one, nothing of it can have reached the broker.
+        /// A real order of the buy left this machine, and the broker did not refuse it. Otherwise the broker holds
+        /// nothing of it.
         bool sent = false;
     };
 
@@ -139,6 +140,8 @@ private:
         CancelToken cutter;
         /// Its limit was priced before it began, and is old by then.
         Duration staleAt = Duration::max();
+        /// The budget per trade when it began, by which its quantity was sized.
+        double budget = 0;
     };
     struct LiveSale {
         QString account;
@@ -157,6 +160,8 @@ private:
     std::optional<QString> refusalToResend(const QString& account, const OrderLeg& leg, bool& dryRun,
                                            const Buying& buying) const;
 
+    /// The budget was lowered since the buy began, and buys fewer contracts at the limit now.
+    bool overBudget(const Buying& buying, qint64 quantity, double limit) const;
     Task<BuyOutcome> checkBuy(QString account, OrderLeg leg, double limit, Buying buying);
     /// `quantity` and `limit` are those of the check that was asked for. What allowed it is read again first.
     BuyOutcome reportCheck(const Placement& check, qint64 quantity, double limit, const Buying& buying);

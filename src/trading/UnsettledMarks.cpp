@@ -42,7 +42,8 @@ void UnsettledMarks::load()
         if (!file.exists())
             return;
         // A move keeps it, but the file may not be there to ask later.
-        Damage damage{.name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name).value_or(QString())};
+        Damage damage{
+            .name = name, .written = file.lastModified(), .refuge = m_storage.setAsideAs(name).value_or(QString())};
         const bool loaded = m_storage.loadWith(name, [&decode, &damage](const QByteArray& bytes) {
             try {
                 decode(bytes);
@@ -60,22 +61,24 @@ void UnsettledMarks::load()
     if (damaged.isEmpty())
         return;
 
-    // The doubt runs from now, the day the damage was found. Each file is written again whenever what it holds
-    // changes, so it holds nothing of a day after its last write: a file last written on an earlier day held only
-    // marks of that day, whose orders have ended with it. A clock that is behind the file's time leaves now.
-    Lost lost{.at = m_clock.now()};
+    // The doubt runs from the last write of what could not be read, and lasts until that day ends. Each file is written
+    // again whenever what it holds changes, so it holds nothing of a day after its last write: a file last written on
+    // an earlier day held only marks of that day, whose orders have ended with it. The latest write counts, for any of
+    // the files may have held today's. A clock that is behind a file's time leaves now.
+    const QDateTime now = m_clock.now();
+    QDateTime lastWritten;
     QStringList why;
     for (const Damage& damage : damaged) {
-        if (damage.written.isValid() && damage.written < lost.at)
-            lost.at = damage.written;
+        const QDateTime written = damage.written.isValid() ? std::min(damage.written, now) : now;
+        if (!lastWritten.isValid() || written > lastWritten)
+            lastWritten = written;
         why.append(damage.cause.isEmpty() ? qformat("{} could not be opened", damage.name)
                                           : qformat("{} could not be read ({})", damage.name, damage.cause));
     }
-    // What the marks were known to leave clear went with the marks left since.
-    m_lost = {lost};
-    if (!lostToday()) {
-        m_lost.clear();
-    } else {
+    // Marks of an earlier day left nothing to doubt, and a sound record of today's doubt stands.
+    if (newYorkDay(lastWritten) == newYorkDay(now)) {
+        // What the marks were known to leave clear went with the marks left since.
+        m_lost = {Lost{.at = lastWritten}};
         // Written now, so that an unreadable file is set aside before anything could take its place.
         save();
         saveLost();

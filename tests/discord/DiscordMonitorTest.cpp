@@ -215,6 +215,22 @@ TEST_F(DiscordMonitorTest, AnOrderThatIsOutCountsAgainstTheLimitsAndIsNotRepeate
     EXPECT_EQ(broker.orders().size(), 1);
 }
 
+TEST_F(DiscordMonitorTest, AnOrderThatTheBrokerRefusedIsTriedAgainWhenTheAlertComesAgain)
+{
+    setMode(Mode::live);
+    broker.refuseNextOrder(u"Insufficient buying power"_s);
+    post(fullAlert);
+    clock.advance(6s);
+    EXPECT_EQ(newest().outcome, Result::failed);
+    EXPECT_THAT(detail(), HasText("Insufficient buying power"));
+
+    post(fullAlert);
+    clock.advance(6s);
+    EXPECT_EQ(newest().outcome, Result::bought) << detail().toStdString();
+    EXPECT_EQ(broker.requests("POST", u"/orders"_s).size(), 2);
+    EXPECT_EQ(broker.holding(call580), 3);
+}
+
 TEST_F(DiscordMonitorTest, AReAlertThatLiftsTheTierTopsUpByTheDifference)
 {
     broker.setOption(call580, 0.23, 0.25);

@@ -574,6 +574,10 @@ struct LostMarksTest : LiveOrderExecutorTest {
         const QByteArray whole = readFile(name);
         ASSERT_GT(whole.size(), 2);
         writeFile(name, whole.left(whole.size() / 2));
+        setWritten(name, at);
+    }
+    void setWritten(const QString& name, const QDateTime& at)
+    {
         QFile file(storage.path(name));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(at, QFileDevice::FileModificationTime));
@@ -717,6 +721,32 @@ TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
     EXPECT_EQ(dayOrderReads(), 0);
+}
+
+TEST_F(LostMarksTest, WhenBothFilesAreDamagedTheLatestWriteSaysWhoseDayItIs)
+{
+    // The desk ran on from yesterday: what keeps the doubt was last written then, today's marks since.
+    broker.setHolding(call, 10);
+    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+    ASSERT_TRUE(buy(3, 1.5).uncertain);
+    writeFile(UnsettledMarks::lostFileName, R"([{"at":)");
+    setWritten(UnsettledMarks::lostFileName, clock.now().addDays(-1));
+    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    notifier.posted.clear();
+    {
+        LiveOrderExecutor next = relaunched();
+        EXPECT_EQ(lostAlarms(), 1);
+        broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+        EXPECT_THAT(saleIn(next), HasText("the record of the day's earlier orders could not be read"));
+        EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+    }
+
+    // A sound record of today's doubt stands beside a damaged file of yesterday's marks.
+    writeFile(LiveOrderExecutor::unsettledFileName, "[{");
+    setWritten(LiveOrderExecutor::unsettledFileName, clock.now().addDays(-1));
+    LiveOrderExecutor again = relaunched();
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(again), HasText("the record of the day's earlier orders could not be read"));
 }
 
 TEST_F(LostMarksTest, NoDoubtIsKeptWithoutAFileOfTodaysMarks)
@@ -963,8 +993,11 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
         std::function<void()> arrange;
         /// Real orders that reach the broker, the buy's and a sale's.
         qsizetype posted = 0;
+        /// The broker may hold the buy's order: it went out and was not refused.
         bool sent = false;
         bool resting = false;
+        /// The sale that the buy waited for sold 3.
+        bool sold = false;
     };
     struct Change {
         const char* name;
@@ -984,20 +1017,20 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
              broker.planNextOrder({.fills = {{5s}}});
              startSale(3);
          },
-         1},
+         1, false, false, true},
         {"before a retry on the price step",
          [&] {
              broker.script({.method = "POST", .target = orders, .delay = 5s});
              broker.refuseNextOrder(u"Bad TICK size"_s);
          },
-         1, true},
+         1},
         {"before an order is sent again after a 401",
          [&] {
              await(api.ensureAccessToken());
              broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
              broker.script({.target = u"/oauth/token"_s, .delay = 5s});
          },
-         1, true},
+         1},
         {"for a dry run's reply",
          [&] {
              executor.set(&Values::mode, Mode::dryRun);
@@ -1034,11 +1067,45 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             EXPECT_EQ(askedResting, wait.resting);
             EXPECT_EQ(ordersSent() - broker.requests("POST", u"/dry-run"_s).size(), wait.posted);
             EXPECT_EQ(buysPlaced(before), wait.resting ? 1 : 0);
-            EXPECT_EQ(broker.holding(call), wait.posted > 0 && !wait.sent ? 7 : 10);
+            EXPECT_EQ(broker.holding(call), wait.sold ? 7 : 10);
             EXPECT_TRUE(std::ranges::none_of(executor.log(), [](const LiveOrderExecutor::LogEntry& entry) {
                 return entry.side == u"BUY" && entry.ok;
             }));
         }
+    }
+}
+
+TEST_F(LiveOrderExecutorTest, ABudgetLoweredDuringARefreshOrACheckIsReadBeforeTheOrderGoesAgainOrIsBooked)
+{
+    const std::pair<const char*, std::function<void()>> waits[] = {
+        {"before an order is sent again after a 401",
+         [&] {
+             await(api.ensureAccessToken());
+             broker.script({.method = "POST", .target = orders, .reply = Reply{401}});
+             broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+         }},
+        {"for a dry run's reply",
+         [&] {
+             executor.set(&Values::mode, Mode::dryRun);
+             broker.script({.target = u"/dry-run"_s, .delay = 5s});
+         }},
+    };
+    for (const auto& [name, arrange] : waits) {
+        SCOPED_TRACE(name);
+        beginCase(10);
+        executor.set(&Values::mode, Mode::live);
+        executor.set(&Values::maxDollarsPerTrade, 1000);
+        arrange();
+        auto bought = executor.buy(call, 3, 2.53);
+        clock.advance(2s);
+        executor.set(&Values::maxDollarsPerTrade, 300);
+
+        const auto outcome = await(std::move(bought));
+        EXPECT_EQ(std::tie(outcome.kind, outcome.sent), std::tuple(Kind::failed, false));
+        EXPECT_THAT(outcome.message, HasText("The budget per trade was lowered while the buy waited"));
+        EXPECT_EQ(ordersSent(), 1);
+        EXPECT_TRUE(broker.orders().isEmpty());
+        EXPECT_FALSE(executor.log().first().ok);
     }
 }
 
