@@ -254,6 +254,15 @@ void Driver::click(QWidget& widget) const
     clickAt(widget, widget.rect().center());
 }
 
+void Driver::doubleClick(const Text& name) const
+{
+    settle();
+    QWidget& widget = find(name);
+    m_pointer = reach(widget, {widget.width() / 2, widget.height() - 3});
+    QTest::mouseDClick(m_window.windowHandle(), Qt::LeftButton, {}, m_pointer);
+    settle();
+}
+
 void Driver::type(const Text& field, const Text& text) const
 {
     const QList<QWidget*> widgets = named(field);

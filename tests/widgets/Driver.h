@@ -54,6 +54,8 @@ public:
     /// A button, switch, check box or tab.
     void click(const Text& name, int nth = 0) const;
     void click(QWidget& widget) const;
+    /// Double clicks near the bottom of a button, as a hand does: the second click lands on whatever lies there then.
+    void doubleClick(const Text& name) const;
     /// Replaces the text of a field, key by key, and leaves the focus in it.
     void type(const Text& field, const Text& text) const;
     /// Types into, or presses a key on, whatever has the focus.

@@ -1,5 +1,7 @@
 #include "ui/kit/Sheet.h"
 
+#include "ui/kit/PressGuard.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -50,10 +52,58 @@ QList<QWidget*> tabStopsOf(const Sheet& sheet)
     return stops;
 }
 
+struct Asked {
+    Sheet* sheet;
+    Button* action;
+};
+
+Asked ask(QWidget& owner, const Confirmation& question, Action onConfirm)
+{
+    auto* sheet = new Sheet;
+    auto* action =
+        new Button(question.action, ButtonStyle::primary(question.destructive ? Theme::negative : Theme::accent),
+                   [sheet, onConfirm = std::move(onConfirm)] {
+                       sheet->dismiss();
+                       if (onConfirm)
+                           onConfirm();
+                   });
+    Button* cancel = nullptr;
+    if (!question.cancel.isEmpty())
+        cancel = withHeight(28, new TintedButton(question.cancel, [sheet] { sheet->dismiss(); }));
+    auto* message = question.message.isEmpty() ? nullptr : new Paragraph(question.message, Font::body);
+    auto* note = question.note.isEmpty() ? nullptr : new Paragraph(question.note, Font::bodyStrong, Theme::warning);
+    sheet->setContent(Column{{.spacing = 10},
+                             new Paragraph(question.title, Font::title.semibold(), Theme::text),
+                             message,
+                             note,
+                             Gap{6},
+                             Row{Spacer{}, cancel, action}});
+    sheet->setAccessibleName(question.title);
+    sheet->setDefaultButton(question.destructive ? cancel : action);
+    sheet->open(owner);
+    return {sheet, action};
+}
+
 const QString changedNote = u"This changed while it was open. Check it, then confirm again."_s;
 
-Sheet* askAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm,
-                  const QString& note)
+/// Keeps the action of a sheet asked again from a press that was not aimed at what it says now.
+class AskedAgain : public QObject
+{
+public:
+    AskedAgain(Sheet& sheet, const Clock& clock, QWidget& action)
+        : QObject(&sheet)
+        , m_guard(&clock)
+    {
+        m_guard.protect(action);
+        m_guard.show(sheet, qint64{1}, false);
+    }
+
+private:
+    PressGuard m_guard;
+};
+
+Sheet* askAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
+                  Action onConfirm, const QString& note)
 {
     const std::optional<Confirmation> asked = question();
     if (!asked) {
@@ -63,16 +113,21 @@ Sheet* askAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> q
     Confirmation shown = *asked;
     if (!note.isEmpty())
         shown.note = note;
-    return confirm(
-        owner, shown,
-        [owner = QPointer(&owner), asked = *asked, question = std::move(question), onConfirm = std::move(onConfirm)] {
-            if (!owner)
-                return;
-            if (const auto now = question(); now && *now != asked)
-                askAsShown(*owner, question, onConfirm, changedNote);
-            else
-                onConfirm();
-        });
+    const Asked sheet = ask(owner, shown,
+                            [owner = QPointer(&owner), &clock, asked = *asked, question = std::move(question),
+                             onConfirm = std::move(onConfirm)] {
+                                if (!owner)
+                                    return;
+                                if (const auto now = question(); now && *now != asked)
+                                    askAsShown(*owner, clock, question, onConfirm, changedNote);
+                                else
+                                    onConfirm();
+                            });
+    // It opens where the sheet just confirmed lay, its action a few points lower: the second click of a double click
+    // would confirm, unseen, what it says now.
+    if (!note.isEmpty())
+        new AskedAgain(*sheet.sheet, clock, *sheet.action);
+    return sheet.sheet;
 }
 
 } // namespace
@@ -166,34 +221,13 @@ bool Sheet::focusNextPrevChild(bool next)
 
 Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm)
 {
-    auto* sheet = new Sheet;
-    auto* action =
-        new Button(question.action, ButtonStyle::primary(question.destructive ? Theme::negative : Theme::accent),
-                   [sheet, onConfirm = std::move(onConfirm)] {
-                       sheet->dismiss();
-                       if (onConfirm)
-                           onConfirm();
-                   });
-    Button* cancel = nullptr;
-    if (!question.cancel.isEmpty())
-        cancel = withHeight(28, new TintedButton(question.cancel, [sheet] { sheet->dismiss(); }));
-    auto* message = question.message.isEmpty() ? nullptr : new Paragraph(question.message, Font::body);
-    auto* note = question.note.isEmpty() ? nullptr : new Paragraph(question.note, Font::bodyStrong, Theme::warning);
-    sheet->setContent(Column{{.spacing = 10},
-                             new Paragraph(question.title, Font::title.semibold(), Theme::text),
-                             message,
-                             note,
-                             Gap{6},
-                             Row{Spacer{}, cancel, action}});
-    sheet->setAccessibleName(question.title);
-    sheet->setDefaultButton(question.destructive ? cancel : action);
-    sheet->open(owner);
-    return sheet;
+    return ask(owner, question, std::move(onConfirm)).sheet;
 }
 
-Sheet* confirmAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm)
+Sheet* confirmAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
+                      Action onConfirm)
 {
-    return askAsShown(owner, std::move(question), std::move(onConfirm), {});
+    return askAsShown(owner, clock, std::move(question), std::move(onConfirm), {});
 }
 
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "ui/kit/Card.h"
 
 #include <QPointer>
@@ -60,8 +61,10 @@ Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm);
 /// Asks what `question()` gives now, as confirm() does, and calls it again when the user takes the action: if it reads
 /// otherwise by then, `onConfirm` does not run and the sheet asks again with what it gives now, so that the user never
 /// confirms another thing than the one shown. Where it gives nothing there is nothing to ask, and `onConfirm` runs at
-/// once; it must then say itself why it does nothing, if it does nothing.
-Sheet* confirmAsShown(QWidget& owner, std::function<std::optional<Confirmation>()> question, Action onConfirm);
+/// once; it must then say itself why it does nothing, if it does nothing. The sheet asked again takes a press of its
+/// action, by the pointer or the keyboard, only once the trader aimed at it again, as PressGuard says, on `clock`.
+Sheet* confirmAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
+                      Action onConfirm);
 /// A message with an OK button.
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message);
 

@@ -18,7 +18,8 @@ Label* sectionLabel(const QString& text)
 } // namespace
 
 PaperPositionsView::PaperPositionsView(Clock& clock, PaperPositions& book)
-    : m_book(book)
+    : m_clock(clock)
+    , m_book(book)
 {
     m_prices = new PriceBanner(clock, book);
     m_notice = new Banner(Theme::negative, Icon::warningFill,
@@ -105,7 +106,7 @@ void PaperPositionsView::remove(const PaperPosition& position)
     // A trim may change the record while the trader reads the sheet, and "Delete record" is for the one shown. A
     // record that is no longer open and live needs no asking: removeAsShown() refuses a closed one, and says why.
     confirmAsShown(
-        *this,
+        *this, m_clock,
         [this, id = position.id]() -> std::optional<Confirmation> {
             const auto held = m_book.find(id);
             if (!held || !held->isOpen() || !held->liveAccount)

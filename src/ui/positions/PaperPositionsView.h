@@ -27,6 +27,7 @@ private:
     void report(const Outcome& outcome);
     void notify(const TonedText& notice);
 
+    const Clock& m_clock;
     PaperPositions& m_book;
     Label* m_counts = nullptr;
     DotLabel* m_status = nullptr;

@@ -119,7 +119,7 @@ void DeskTopBar::chooseMode(LiveOrderExecutor::Mode mode)
     }
     // The budget may change while the trader reads it, and "Go live" is for the one shown.
     confirmAsShown(
-        *this,
+        *this, m_stores.clock,
         [&executor] {
             return std::optional<Confirmation>(
                 {.title = u"Switch to LIVE trading?"_s,

@@ -11,8 +11,9 @@
 
 namespace corvantine {
 
-LiveExecutionRow::LiveExecutionRow(LiveOrderExecutor& executor, TastytradeStore& tasty)
-    : m_executor(executor)
+LiveExecutionRow::LiveExecutionRow(const Clock& clock, LiveOrderExecutor& executor, TastytradeStore& tasty)
+    : m_clock(clock)
+    , m_executor(executor)
     , m_tasty(tasty)
 {
     m_caption = new Label(u"Orders"_s, Font::label, Theme::text, {.width = rowCaptionWidth});
@@ -58,7 +59,7 @@ void LiveExecutionRow::choose(Mode mode)
     }
     // The account and the budget may change while the trader reads them, and "Go LIVE" is for those shown.
     confirmAsShown(
-        *this,
+        *this, m_clock,
         [this] {
             return std::optional<Confirmation>({.title = u"Turn on LIVE trading?"_s,
                                                 .message = MonitorText::liveConfirmation(m_executor.values()),

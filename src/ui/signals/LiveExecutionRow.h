@@ -13,7 +13,7 @@ class LiveExecutionRow : public Pane
     Q_OBJECT
 
 public:
-    LiveExecutionRow(LiveOrderExecutor& executor, TastytradeStore& tasty);
+    LiveExecutionRow(const Clock& clock, LiveOrderExecutor& executor, TastytradeStore& tasty);
 
 private:
     using Mode = LiveOrderExecutor::Mode;
@@ -25,6 +25,7 @@ private:
     void loadAccountsOnSignIn();
     void display();
 
+    const Clock& m_clock;
     LiveOrderExecutor& m_executor;
     const TastytradeStore& m_tasty;
     bool m_wasSignedIn = false;

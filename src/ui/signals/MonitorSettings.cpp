@@ -29,7 +29,7 @@ MonitorSettings::MonitorSettings(const Stores& stores)
                       connectionRow(),
                       switchesRow(),
                       autonomyRow(),
-                      new LiveExecutionRow(stores.executor, stores.tasty),
+                      new LiveExecutionRow(stores.clock, stores.executor, stores.tasty),
                       pasteRow()});
     setBackground(Theme::card);
 

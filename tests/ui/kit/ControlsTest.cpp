@@ -1,4 +1,5 @@
 #include "core/PrivateFiles.h"
+#include "core/Text.h"
 #include "support/Rig.h"
 #include "ui/kit/Kit.h"
 #include "ui/kit/Paint.h"
@@ -220,6 +221,85 @@ TEST(Sheet, HoldsFocusAndMouseAndReturnNeverTakesADestructiveAction)
 
     confirm(page, {u"Sure?"_s, {}, u"Yes"_s}, [&] { ++confirmed; });
     ui.press(Qt::Key_Return);
+    EXPECT_EQ(confirmed, 2);
+}
+
+TEST(Sheet, AQuestionAskedAgainTakesNoPressThatWasNotAimedAtWhatItSaysNow)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    int budget = 100;
+    int confirmed = 0;
+    Pane page;
+    auto* ask = new GhostButton(u"Ask"_s, [&] {
+        confirmAsShown(
+            page, clock,
+            [&] {
+                return std::optional<Confirmation>({.title = u"Sure?"_s,
+                                                    .message = qformat("Up to ${}.", budget),
+                                                    .action = u"Go LIVE"_s,
+                                                    .destructive = true});
+            },
+            [&] { ++confirmed; });
+    });
+    page.setContent(ask);
+    const Driver ui(page, {600, 400});
+    const auto sheets = [&page] {
+        Driver::settle();
+        return page.findChildren<Sheet*>().size();
+    };
+
+    // The budget changes while the sheet is open, and the trader double clicks its action: the first click asks again,
+    // in one sheet, and the second, which lands on the action of that sheet, does nothing and says so.
+    ui.click("Ask");
+    budget = 500;
+    ui.doubleClick("Go LIVE");
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_TRUE(ui.shows("Up to $500."));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    EXPECT_EQ(sheets(), 1);
+    // Read, and aimed at, it is taken.
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("Go LIVE");
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(sheets(), 0);
+
+    // By the keyboard: Return on the action asks again, with Cancel as the default; Tab comes to the action less than a
+    // moment later, and neither Space nor Return take it until the keyboard came there once the sheet could be read.
+    ui.click("Ask");
+    budget = 900;
+    ui.press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->accessibleName(), u"Go LIVE"_s);
+    ui.press(Qt::Key_Return);
+    EXPECT_TRUE(ui.shows("Up to $900."));
+    ASSERT_EQ(QApplication::focusWidget()->accessibleName(), u"Cancel"_s);
+    clock.advance(150ms);
+    ui.press(Qt::Key_Tab);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        ui.press(key);
+        EXPECT_EQ(confirmed, 1);
+        EXPECT_TRUE(ui.hasSheet());
+    }
+    clock.advance(PressGuard::moment);
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget()->accessibleName(), u"Go LIVE"_s);
+    ui.press(Qt::Key_Space);
+    EXPECT_EQ(confirmed, 2);
+
+    // Escape and Cancel still cancel one asked again, and what changes on every reading asks once a confirmation.
+    for (const bool escape : {true, false}) {
+        ui.click("Ask");
+        ++budget;
+        ui.click("Go LIVE");
+        ++budget;
+        EXPECT_EQ(sheets(), 1);
+        if (escape)
+            ui.press(Qt::Key_Escape);
+        else
+            ui.click("Cancel");
+        EXPECT_EQ(sheets(), 0);
+    }
     EXPECT_EQ(confirmed, 2);
 }
 

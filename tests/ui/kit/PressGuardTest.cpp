@@ -112,14 +112,16 @@ TEST(PressGuard, AControlLetGoAfterItsItemChangedDoesNothingAndTheRefusalHolds)
 /// What changes while it is shown: a ticket that shows one item at a time, a table, or a list of cards.
 enum class Kind { ticket, table, cards };
 
-/// A card with a Buy for its item.
+/// A card with a Buy for its item, and a text that wraps: like a real card, it takes its height once it is laid out.
 class BuyCard : public Card
 {
 public:
     explicit BuyCard(QStringList& done)
     {
-        setContent(Row{m_name = new Label({}), Spacer{},
-                       new ThemePrimaryButton(u"Buy"_s, [this, &done] { done << u"buy "_s + m_name->text(); })});
+        setContent(Column{Row{m_name = new Label({}), Spacer{},
+                              new ThemePrimaryButton(u"Buy"_s, [this, &done] { done << u"buy "_s + m_name->text(); })},
+                          new Label(u"What the alert said, on as many lines as the card is narrow"_s, Font::caption,
+                                    Theme::secondary, {.wrap = true, .maxLines = 2})});
     }
 
     void display(qint64 id) { m_name->setText(QString::number(id)); }

@@ -479,8 +479,13 @@ TEST_F(PositionsPage, DeletingALiveRecordThatChangedUnderTheSheetAsksAgainWithWh
     ui.nudge();
     ui.clickCell("Open positions", 0, "Delete");
     editRecord(position, [](PaperPosition& record) { record.liveAccount = u"5WT00002"_s; });
-    ui.click("Delete record");
+    // A double click asks again, and its second click, on the sheet asked again, deletes nothing.
+    ui.doubleClick("Delete record");
     EXPECT_TRUE(ui.shows("stays open in Tastytrade account 5WT00002"));
+    EXPECT_TRUE(ui.shows(PressGuard::refusalText()));
+    ASSERT_TRUE(book().find(position.id));
+    clock.advance(PressGuard::moment);
+    ui.nudge();
     setViewOnly(true);
     ui.click("Delete record");
     EXPECT_TRUE(ui.shows(TradingGate::viewOnlyText));

@@ -287,6 +287,8 @@ TEST_F(Window, OnlyGoingLiveAsksFirst)
         EXPECT_THAT(ui.layoutFaults(), IsEmpty());
         ui.screenshot(qformat("go-live-changed-{}", size.width()));
     }
+    clock.advance(PressGuard::moment);
+    ui.nudge();
     ui.click("Go live");
     EXPECT_EQ(stores().executor.mode(), Mode::live);
 }

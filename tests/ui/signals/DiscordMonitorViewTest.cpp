@@ -100,16 +100,25 @@ TEST_F(MonitorPage, GoLiveConfirmsOnlyTheAccountAndBudgetItShows)
     ui->click("Live");
     EXPECT_TRUE(ui->shows("Real orders in account —, up to $100 per signal."));
     clock.advance(3s);
-    ui->click("Go LIVE");
+    // A double click: the first click finds the account that came meanwhile, and the second lands on the sheet asked
+    // again, which the trader has not read yet.
+    ui->doubleClick("Go LIVE");
     EXPECT_EQ(executor().mode(), Mode::off);
     EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $100 per signal."));
+    EXPECT_TRUE(ui->shows(PressGuard::refusalText()));
+    expectTidyAtBothSizes(u"monitor-confirm-double-click"_s);
 
+    clock.advance(2s);
     executor().set(&LiveOrderExecutor::Values::maxDollarsPerTrade, 5000);
+    ui->nudge();
     ui->click("Go LIVE");
     EXPECT_EQ(executor().mode(), Mode::off);
     EXPECT_TRUE(ui->shows("Real orders in account 5WT00001, up to $5000 per signal."));
     EXPECT_TRUE(ui->shows("This changed while it was open. Check it, then confirm again."));
     expectTidyAtBothSizes(u"monitor-confirm-changed"_s);
+    // Read, and aimed at.
+    clock.advance(2s);
+    ui->nudge();
     ui->click("Go LIVE");
     EXPECT_EQ(executor().mode(), Mode::live);
 
@@ -121,6 +130,8 @@ TEST_F(MonitorPage, GoLiveConfirmsOnlyTheAccountAndBudgetItShows)
     EXPECT_TRUE(ui->shows("Real orders in account 5WT00002, up to $5000 per signal."));
     // Signed out meanwhile, Live could not have been picked at all.
     stores().tasty.signOut();
+    clock.advance(2s);
+    ui->nudge();
     ui->click("Go LIVE");
     EXPECT_EQ(executor().mode(), Mode::off);
     EXPECT_FALSE(ui->hasSheet());
