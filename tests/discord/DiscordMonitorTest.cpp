@@ -60,6 +60,17 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
     }
 
     void setMode(Mode mode) { executor.set(&LiveOrderExecutor::Values::mode, mode); }
+    /// Switches the fallback on, which reads any entry as the SPY 580c once the file "go" is in the home folder.
+    void readFallbackOnGo()
+    {
+        const QByteArray folder = home.path().toUtf8();
+        writeScript(home.filePath(u"bin/codex"_s), "exit 1");
+        writeScript(
+            home.filePath(u"bin/claude"_s),
+            "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
+                + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
+        monitor->set(&Values::llmFallbackEnabled, true);
+    }
     DetectedSignal newest() const { return monitor->detected().value(0); }
     QString detail() const { return newest().outcomeDetail.value_or(QString()); }
     QString error() const { return monitor->lastError().value_or(QString()); }
@@ -348,12 +359,7 @@ TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutCancelsTheRestAndIsAppl
 TEST_F(DiscordMonitorTest, AMissedExitSellsWhatTheAlerterHeldThenThoughTheDeskBoughtItLater)
 {
     // The entry is read by the fallback, which ends only after the exit was posted while the connection was down.
-    const QByteArray folder = home.path().toUtf8();
-    writeScript(home.filePath(u"bin/codex"_s), "exit 1");
-    writeScript(home.filePath(u"bin/claude"_s),
-                "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
-                    + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
-    monitor->set(&Values::llmFallbackEnabled, true);
+    readFallbackOnGo();
     struct Case {
         const char* name;
         Mode mode;
@@ -562,12 +568,7 @@ TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillSellsOnlyWhatThatBuyOpened)
 
 TEST_F(DiscordMonitorTest, AnExitThatTheCatchUpBringsCallsOffTheReadingOfAnEarlierEntry)
 {
-    const QByteArray folder = home.path().toUtf8();
-    writeScript(home.filePath(u"bin/codex"_s), "exit 1");
-    writeScript(home.filePath(u"bin/claude"_s),
-                "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
-                    + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
-    monitor->set(&Values::llmFallbackEnabled, true);
+    readFallbackOnGo();
     {
         // The reading runs on while the connection drops and the exit is caught up.
         const PendingWork parked(PendingWork::Kind::parked);
