@@ -32,6 +32,7 @@ PaperBuy copyOf(const DetectedSignal& alert, const OptionContract& contract, boo
         .autoBought = autoBought,
         .autoManageEnabled = false,
         .strategy = ManageStrategy::runner,
+        .alertPostedAt = alert.postedAt,
     };
 }
 
@@ -63,7 +64,7 @@ Task<AlertBuyer::Result> AlertBuyer::topUp(DetectedSignal alert, int earlierConf
 void AlertBuyer::noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt)
 {
     for (Buy& buy : m_buys) {
-        if (postedAt && *postedAt < buy.alert.timestamp)
+        if (postedAt && *postedAt < buy.alert.postedAt.value_or(buy.alert.timestamp))
             continue;
         if (exit.ticker == buy.alert.ticker && exit.direction.value_or(buy.alert.direction) == buy.alert.direction)
             buy.exits.append({exit, messageId});

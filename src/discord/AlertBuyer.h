@@ -32,8 +32,8 @@ public:
     /// Adds to the paper position of a bought alert what its tier earns over that of `earlierConfidence`.
     Task<Result> topUp(DetectedSignal alert, int earlierConfidence);
     /// An exit that overtakes a buy stops it or, once the order is out, has what is left of it cancelled, and is
-    /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves younger
-    /// alerts alone.
+    /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves alone
+    /// the alerts posted after it, however early they were read.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
     /// Applies the exits that came in while an order was out and found trading paused when it filled.
     void applyHeldExits();

@@ -13,6 +13,9 @@ struct DetectedSignal {
     QUuid id = QUuid::createUuid();
     /// When it was detected.
     QDateTime timestamp;
+    /// When the alerter posted it, by Discord's clock; the time it was detected for a message without one. Absent in
+    /// older records, which go by `timestamp`.
+    std::optional<QDateTime> postedAt;
     QString channelId;
     std::optional<QString> channelName;
     std::optional<QString> authorName;
@@ -38,8 +41,8 @@ struct DetectedSignal {
     bool operator==(const DetectedSignal&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(DetectedSignal, (),
-                      (id, timestamp, channelId, channelName, authorName, ticker, direction, strike, expiration,
-                       confidence, sourceText, outcome, outcomeDetail, contractSymbol, alertPremium, alerterQty,
-                       conviction))
+                      (id, timestamp, postedAt, channelId, channelName, authorName, ticker, direction, strike,
+                       expiration, confidence, sourceText, outcome, outcomeDetail, contractSymbol, alertPremium,
+                       alerterQty, conviction))
 
 } // namespace corvantine

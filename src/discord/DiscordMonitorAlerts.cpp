@@ -31,6 +31,7 @@ DetectedSignal detectedFrom(const ParsedEntry& entry, const DiscordMessage& mess
 {
     return {
         .timestamp = now,
+        .postedAt = message.timestamp.value_or(now),
         .channelId = message.channelId,
         .authorName = message.authorName.isEmpty() ? std::nullopt : std::optional(message.authorName),
         .ticker = entry.ticker,
@@ -226,6 +227,8 @@ void DiscordMonitor::mergeReAlert(DetectedSignal earlier, const DetectedSignal& 
 {
     const int earlierConfidence = std::exchange(earlier.confidence, std::max(earlier.confidence, alert.confidence));
     earlier.sourceText = alert.sourceText;
+    // A buy that it starts copies the alerter's latest post: an exit posted before that was not meant for it.
+    earlier.postedAt = alert.postedAt;
     // The first price stays, or a chase would measure its slippage against itself.
     earlier.alertPremium = earlier.alertPremium ? earlier.alertPremium : alert.alertPremium;
     earlier.alerterQty = alert.alerterQty ? alert.alerterQty : earlier.alerterQty;

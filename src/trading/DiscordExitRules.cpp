@@ -112,7 +112,7 @@ bool matches(const Alert& alert, const PaperPosition& position)
     return position.ticker.toUpper() == alert.exit.ticker.toUpper()
            && (!alert.exit.direction || alert.exit.direction == position.optionType)
            && (alert.includeMoonshot || !isPaperMoonshot) && !alreadyApplied
-           && (!alert.replayedFrom || *alert.replayedFrom >= position.createdAt)
+           && (!alert.replayedFrom || *alert.replayedFrom >= position.alertPostedAt.value_or(position.createdAt))
            && (!alert.onlyPosition || *alert.onlyPosition == position.id);
 }
 

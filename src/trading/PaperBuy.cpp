@@ -29,7 +29,8 @@ PaperPosition PaperBuy::toPosition(const QDateTime& now, ManageStrategy defaultS
             .ladderRungsHit = QList<double>(),
             .adds = QList<PositionAdd>(),
             .liveAccount = liveAccount,
-            .entryFees = TastyFees::openingFees(contracts)};
+            .entryFees = TastyFees::openingFees(contracts),
+            .alertPostedAt = alertPostedAt};
 }
 
 } // namespace corvantine

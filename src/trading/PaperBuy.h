@@ -21,6 +21,8 @@ struct PaperBuy {
     std::optional<ManageStrategy> strategy;
     /// The broker account, when a real order was filled.
     std::optional<QString> liveAccount;
+    /// Of a copied alert.
+    std::optional<QDateTime> alertPostedAt;
 
     /// The new open record, with an id of its own.
     PaperPosition toPosition(const QDateTime& now, ManageStrategy defaultStrategy = ManageStrategy::shortDTE) const;

@@ -74,6 +74,8 @@ struct PaperPosition {
     std::optional<QString> liveAccount;
     /// The opening fees in dollars. The closing fee is never stored.
     std::optional<double> entryFees;
+    /// When the alerter posted the alert that it copies, which decides what his exits are meant for.
+    std::optional<QDateTime> alertPostedAt;
 
     bool isOpen() const { return status == Status::open; }
     bool isAutoManaged() const { return autoManageEnabled.value_or(false); }
@@ -116,6 +118,6 @@ BOOST_DESCRIBE_STRUCT(PaperPosition, (),
                        stopLossPct, takeProfit1Pct, takeProfit2Pct, trailingStopEnabled, peakMidSinceOpen, tp1Hit,
                        closeReason, autoBought, discordExitIds, discordPartialRealizedPL, timeStopDTE,
                        manageStrategyRaw, originalDTE, timeStopFraction, originalQuantity, ladderRungsHit, adds,
-                       liveAccount, entryFees))
+                       liveAccount, entryFees, alertPostedAt))
 
 } // namespace corvantine

@@ -85,7 +85,8 @@ public:
     /// Adds contracts to the newest open position on the contract that is on paper only.
     TradeResult topUp(const QString& contractSymbol, qint64 quantity, double price, const QString& reason);
     /// Trims or closes the positions that an alert speaks of, and says how many they were. `replayedFrom` is the
-    /// time of a message that is being caught up on: it leaves younger positions alone. With `onlyPosition` it acts on
+    /// time of a message that is being caught up on: it leaves alone the positions of alerts posted after it, and any
+    /// other position opened after it. With `onlyPosition` it acts on
     /// that position alone, if it matches.
     int handleDiscordExit(const ParsedExit& exit, bool includeMoonshot, const std::optional<QString>& messageId = {},
                           const std::optional<QDateTime>& replayedFrom = {},

@@ -60,6 +60,17 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
     }
 
     void setMode(Mode mode) { executor.set(&LiveOrderExecutor::Values::mode, mode); }
+    /// Switches the fallback on, which reads any entry as the SPY 580c once the file "go" is in the home folder.
+    void readFallbackOnGo()
+    {
+        const QByteArray folder = home.path().toUtf8();
+        writeScript(home.filePath(u"bin/codex"_s), "exit 1");
+        writeScript(
+            home.filePath(u"bin/claude"_s),
+            "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
+                + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
+        monitor->set(&Values::llmFallbackEnabled, true);
+    }
     DetectedSignal newest() const { return monitor->detected().value(0); }
     QString detail() const { return newest().outcomeDetail.value_or(QString()); }
     QString error() const { return monitor->lastError().value_or(QString()); }
@@ -345,6 +356,86 @@ TEST_F(DiscordMonitorTest, AnExitMissedWhileTheOrderIsOutCancelsTheRestAndIsAppl
     EXPECT_EQ(broker.holding(call580), 0);
 }
 
+TEST_F(DiscordMonitorTest, AMissedExitSellsWhatTheAlerterHeldThenThoughTheDeskBoughtItLater)
+{
+    // The entry is read by the fallback, which ends only after the exit was posted while the connection was down.
+    readFallbackOnGo();
+    struct Case {
+        const char* name;
+        Mode mode;
+        /// Of the live order, which fills at once by default.
+        std::optional<StandInBroker::OrderPlan> plan;
+    };
+    const Case cases[] = {
+        {"paper", Mode::off, {}},
+        {"live, filled before the catch-up", Mode::live, {}},
+        {"live, resting at the catch-up", Mode::live, StandInBroker::OrderPlan{.fills = {{1s, 1}, {5min}}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        setMode(each.mode);
+        if (each.plan)
+            broker.planNextOrder(*each.plan);
+        const qsizetype ordersBefore = broker.orders().size();
+        {
+            const PendingWork parked(PendingWork::Kind::parked);
+            post("scooping the SPY 580 strike upside for friday");
+            clock.advance(1s);
+            discord.gateway().dropConnections();
+            ManualClock::settle();
+            post("sold SPY");
+            ASSERT_NE(monitor->state(), State::ready);
+            clock.advance(1s);
+            ASSERT_TRUE(PrivateFiles::write(home.filePath(u"go"_s), "go"));
+        }
+        ManualClock::settle();
+        clock.advance(2s);
+        ASSERT_EQ(book.openPositions().size() + (monitor->isBuying(newest().id) ? 1 : 0), 1);
+        ASSERT_NE(monitor->state(), State::ready);
+
+        clock.advance(1min);
+        EXPECT_EQ(newest().outcome, Result::bought);
+        EXPECT_TRUE(book.openPositions().isEmpty());
+        EXPECT_THAT(book.positions().value(0).closeReason.value_or(QString()), HasText("Discord exit"));
+        EXPECT_EQ(broker.holding(call580), 0);
+        // The buy, and the sale of what it filled.
+        const QList<StandInBroker::Order> placed = broker.orders().mid(ordersBefore);
+        EXPECT_EQ(placed.size(), each.mode == Mode::live ? 2 : 0);
+        EXPECT_EQ(placed.value(0).filled(), each.plan ? 1 : each.mode == Mode::live ? 3 : 0);
+        ASSERT_TRUE(QFile::remove(home.filePath(u"go"_s)));
+        clock.advance(61min);
+    }
+
+    // A live buy that fills after the exit. Another entry of the alerter's waits for a higher confidence, which he
+    // posts again after the exit, and which is bought before the catch-up: that exit was not meant for it.
+    setMode(Mode::live);
+    monitor->set(&Values::autoBuyMinConfidence, 95);
+    broker.planNextOrder({.fills = {{5s}}});
+    post(fullAlert);
+    post("SPY 585c 11/21");
+    ASSERT_EQ(newest().outcome, Result::pending);
+    const QUuid waiting = newest().id;
+    clock.advance(1s);
+    monitor->disconnect();
+    post("sold SPY");
+    clock.advance(10s);
+    ASSERT_EQ(broker.holding(call580), 3);
+    discord.script({.target = u"/messages"_s, .times = 1, .reply = {{.status = 500}}});
+    monitor->resumeAfterPause();
+    clock.advance(1s);
+    ASSERT_EQ(monitor->state(), State::ready);
+    post("BTO $SPY 585c 11/21 @0.25");
+    clock.advance(6s);
+    ASSERT_EQ(newest().id, waiting);
+    ASSERT_EQ(broker.holding(call585), 3);
+    ASSERT_EQ(book.openPositions().size(), 2);
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    EXPECT_EQ(broker.holding(call585), 3);
+    ASSERT_EQ(book.openPositions().size(), 1);
+    EXPECT_EQ(book.openPositions().first().contractSymbol, call585);
+}
+
 TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
 {
     setMode(Mode::live);
@@ -477,12 +568,7 @@ TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillSellsOnlyWhatThatBuyOpened)
 
 TEST_F(DiscordMonitorTest, AnExitThatTheCatchUpBringsCallsOffTheReadingOfAnEarlierEntry)
 {
-    const QByteArray folder = home.path().toUtf8();
-    writeScript(home.filePath(u"bin/codex"_s), "exit 1");
-    writeScript(home.filePath(u"bin/claude"_s),
-                "cat >/dev/null; while [ ! -f " + folder + "/go ]; do sleep 0.01; done\n"
-                    + R"(echo '{"entry":true,"ticker":"SPY","side":"CALL","strike":580,"expiration":"2025-11-21"}')");
-    monitor->set(&Values::llmFallbackEnabled, true);
+    readFallbackOnGo();
     {
         // The reading runs on while the connection drops and the exit is caught up.
         const PendingWork parked(PendingWork::Kind::parked);

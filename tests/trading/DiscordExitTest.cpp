@@ -121,5 +121,26 @@ TEST_F(DiscordExitTest, ACloseTakesOnlyWhatItSpeaksOfAndNeedsNoPrice)
     EXPECT_EQ(book.handleDiscordExit(alert(close), true), 3);
 }
 
+TEST_F(DiscordExitTest, AMissedExitTakesWhatTheAlerterHeldWhenHePostedIt)
+{
+    const QDateTime posted = clock.now();
+    clock.advance(5s);
+    const auto copiedAt = [this](QDateTime alertPostedAt) {
+        PaperBuy order = copied(1);
+        order.alertPostedAt = std::move(alertPostedAt);
+        return buy(order);
+    };
+    // Read or filled after the exit was posted: the alert that it copies came before, or after.
+    const PaperPosition before = copiedAt(posted.addSecs(-1));
+    const PaperPosition after = copiedAt(posted.addSecs(1));
+    const PaperPosition unmarked = buy(copied(1));
+
+    EXPECT_EQ(book.handleDiscordExit(alert(close), false, u"1"_s, posted), 1);
+    EXPECT_FALSE(book.find(before.id)->isOpen());
+    EXPECT_TRUE(book.find(after.id)->isOpen());
+    EXPECT_TRUE(book.find(unmarked.id)->isOpen());
+    EXPECT_THAT(savedPositions(), testing::Contains(testing::Field(&PaperPosition::alertPostedAt, posted.addSecs(1))));
+}
+
 } // namespace
 } // namespace corvantine
