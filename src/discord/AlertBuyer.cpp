@@ -51,6 +51,10 @@ AlertBuyer::AlertBuyer(const MonitorServices& services, const MonitorPrefs& pref
 
 Task<AlertBuyer::Result> AlertBuyer::buy(DetectedSignal alert, bool manual)
 {
+    // A buy that the trader asks for is his, from his press on: an exit that the alerter posted before it, which a
+    // catch-up brings only now, was not meant for it, as a live one would not have been.
+    if (manual)
+        alert.postedAt = std::max(alert.postedAt.value_or(alert.timestamp), m_services.clock.now());
     m_buys.insert(alert.id, {.alert = alert, .manual = manual});
     return conclude(alert.id, open(alert));
 }

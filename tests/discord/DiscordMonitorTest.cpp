@@ -436,6 +436,29 @@ TEST_F(DiscordMonitorTest, AMissedExitSellsWhatTheAlerterHeldThenThoughTheDeskBo
     EXPECT_EQ(book.openPositions().first().contractSymbol, call585);
 }
 
+TEST_F(DiscordMonitorTest, AMissedExitLeavesWhatTheTraderBoughtByHandAfterItWasPosted)
+{
+    // The alert waits for the trader, who buys it by hand while the connection is down and the alerter's exit has been
+    // posted unseen: had the exit come in live, his buy would have gone ahead and been kept, and so it is.
+    setMode(Mode::live);
+    monitor->set(&Values::autoBuyMinConfidence, 95);
+    post("SPY 580c 11/21");
+    ASSERT_EQ(newest().outcome, Result::pending);
+    const QUuid id = newest().id;
+    clock.advance(1s);
+    monitor->disconnect();
+    post("sold SPY");
+    clock.advance(10s);
+    await(monitor->paperBuy(id, true));
+    ASSERT_EQ(newest().outcome, Result::bought);
+    ASSERT_EQ(broker.holding(call580), 3);
+
+    monitor->resumeAfterPause();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 3);
+    EXPECT_EQ(book.openPositions().size(), 1);
+}
+
 TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
 {
     setMode(Mode::live);
