@@ -81,8 +81,10 @@ std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name
         const auto journal = PaperJournal::decode(bytes);
         if (!journal)
             return std::nullopt;
-        for (const PaperJournalEntry& entry : *journal)
+        for (const PaperJournalEntry& entry : *journal) {
             records.ids.insert(entry.id);
+            records.ideas.insert(entry.id, RecordEdit::settingOf(entry));
+        }
         return records;
     }
     if (name != PaperPositions::fileName)
@@ -112,10 +114,16 @@ bool SyncReplica::Records::within(const Records& later) const
     return later.ids.contains(ids) && later.closed.contains(closed) && later.adds.contains(adds);
 }
 
-bool SyncReplica::Records::holds(const PositionEdit& edit) const
+bool SyncReplica::Records::holds(const RecordEdit& edit) const
 {
-    const auto record = open.constFind(edit.id);
-    return edit.heldBy(ids, record == open.cend() ? std::nullopt : std::optional(*record));
+    std::optional<QString> current;
+    if (edit.kind == RecordEdit::Kind::idea) {
+        if (const auto idea = ideas.constFind(edit.id); idea != ideas.cend())
+            current = *idea;
+    } else if (const auto record = open.constFind(edit.id); record != open.cend()) {
+        current = RecordEdit::settingOf(edit.kind, *record);
+    }
+    return edit.heldBy(ids, current);
 }
 
 SyncReplica::Download SyncReplica::Download::of(const QString& name, qint64 version, const QByteArray& plaintext)
@@ -173,8 +181,8 @@ void SyncReplica::loadEdits()
 {
     const QString path = m_storage.path(editsFileName);
     const std::optional<QString> before = m_storage.setAsideAs(editsFileName);
-    const auto kept = m_storage.load<QList<PositionEdit>>(editsFileName);
-    for (const PositionEdit& edit : kept.value_or(QList<PositionEdit>())) {
+    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName);
+    for (const RecordEdit& edit : kept.value_or(QList<RecordEdit>())) {
         if (!m_edits.contains(edit))
             m_edits.append(edit);
     }
@@ -183,16 +191,19 @@ void SyncReplica::loadEdits()
     if (QFileInfo::exists(path))
         std::ignore = m_storage.save(editsFileName, m_edits);
     const std::optional<QString> refuge = m_storage.setAsideAs(editsFileName);
-    const QString unread = u"Changes to positions that may never have reached your account could not be read."_s;
+    const QString unread =
+        u"Changes to positions and journal ideas that may never have reached your account could not be read."_s;
     m_setAsideNotices.append(refuge != before ? unread + qformat(" Their file was set aside as {}.", *refuge) : unread);
     std::ignore = saveNotices();
 }
 
-void SyncReplica::noteEdit(const PositionEdit& edit)
+void SyncReplica::noteEdit(RecordEdit edit)
 {
+    // Another account's stay: that account is yet to have them, whatever this one shows.
+    edit.account = m_lastSession.account;
     // The latest of each kind, and a removal over all.
-    m_edits.removeIf([&edit](const PositionEdit& earlier) {
-        return earlier.id == edit.id && (earlier.kind == edit.kind || edit.kind == PositionEdit::Kind::removal);
+    m_edits.removeIf([this, &edit](const RecordEdit& earlier) {
+        return awaits(earlier) && earlier.id == edit.id && (earlier.kind == edit.kind || edit.removes());
     });
     m_edits.append(edit);
     saveEdits();
@@ -296,17 +307,17 @@ Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names
 {
     // A file is replaced in one step, so the worker reads either the whole old one or the whole new one.
     return computeOnWorker<QList<Change>>([names, known = m_known, folder = m_storage.supportFolder(),
-                                           vault = contents(SyncFiles::vault), edits = m_edits] {
+                                           vault = contents(SyncFiles::vault), edits = awaitedEdits()] {
         QList<Change> changes;
         for (const QString& name : names) {
             const auto bytes = name == SyncFiles::vault ? vault : PrivateFiles::read(folder + u'/' + name);
             auto change = changeSince(known.value(name), name, bytes);
             if (!change)
                 continue;
-            if (name == PaperPositions::fileName && !edits.isEmpty()) {
+            if (std::ranges::any_of(edits, [&name](const RecordEdit& edit) { return edit.file() == name; })) {
                 if (const auto records = Records::of(name, change->plaintext)) {
-                    for (const PositionEdit& edit : edits) {
-                        if (records->holds(edit))
+                    for (const RecordEdit& edit : edits) {
+                        if (edit.file() == name && records->holds(edit))
                             change->carried.append(edit);
                     }
                 }
@@ -340,7 +351,7 @@ void SyncReplica::noteAnswer(const Change& change, std::optional<qint64> version
     if (version) {
         // Edited again since with another setting, an edit is another one, which stays.
         if (!carried.isEmpty()
-            && m_edits.removeIf([&carried](const PositionEdit& edit) { return carried.contains(edit); }) > 0)
+            && m_edits.removeIf([&carried](const RecordEdit& edit) { return carried.contains(edit); }) > 0)
             saveEdits();
         return record(name, {.version = *version, .hash = hash});
     }
@@ -359,8 +370,8 @@ void SyncReplica::apply(const Download& download, const Owners& owners)
     const QString& name = download.name;
     // Our own upload, which the local file may since have outgrown.
     if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(download.sentHash)) {
-        if (name == PaperPositions::fileName && download.records)
-            noteHeld(*download.records);
+        if (download.records)
+            noteHeld(name, *download.records);
         return record(name, {.version = download.version, .hash = download.sentHash});
     }
 
@@ -457,11 +468,9 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         return written;
     if (records)
         m_downloaded.insert(name, {hash, *records});
-    // Those that the account's book lacks were announced with the copy that keeps them.
-    if (name == PaperPositions::fileName && !m_edits.isEmpty()) {
-        m_edits.clear();
+    // Those that the account's copy lacks were announced with the copy that keeps them.
+    if (m_edits.removeIf([this, &name](const RecordEdit& edit) { return awaits(edit) && edit.file() == name; }) > 0)
         saveEdits();
-    }
     record(name, {.version = version, .hash = hash});
     return Outcome::success();
 }
@@ -551,10 +560,9 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
     const std::optional<Records> sent = recordsOf(change);
     if (!sent || !download.records || !sent->within(*download.records))
         return Reach::perhapsNot;
-    // A removal or a setting of the trader's that the account's book does not show may never have arrived either.
-    if (download.name == PaperPositions::fileName
-        && !std::ranges::all_of(m_edits,
-                                [&download](const PositionEdit& edit) { return download.records->holds(edit); }))
+    // A removal or a setting of the trader's that the account's copy does not show may never have arrived either.
+    if (!std::ranges::all_of(awaitedEdits(download.name),
+                             [&download](const RecordEdit& edit) { return download.records->holds(edit); }))
         return Reach::perhapsNot;
     return Reach::likely;
 }
@@ -646,9 +654,25 @@ Outcome SyncReplica::saveNotices()
                           StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
 }
 
-void SyncReplica::noteHeld(const Records& book)
+bool SyncReplica::awaits(const RecordEdit& edit) const
 {
-    if (m_edits.removeIf([&book](const PositionEdit& edit) { return book.holds(edit); }) > 0)
+    return !edit.account || *edit.account == m_lastSession.account;
+}
+
+QList<RecordEdit> SyncReplica::awaitedEdits(const QString& name) const
+{
+    QList<RecordEdit> awaited;
+    for (const RecordEdit& edit : m_edits) {
+        if (awaits(edit) && (name.isEmpty() || edit.file() == name))
+            awaited.append(edit);
+    }
+    return awaited;
+}
+
+void SyncReplica::noteHeld(const QString& name, const Records& copy)
+{
+    if (m_edits.removeIf([&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
+        > 0)
         saveEdits();
 }
 
