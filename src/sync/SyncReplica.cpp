@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace corvantine {
 namespace {
@@ -617,29 +618,53 @@ void SyncReplica::record(const QString& name, const KnownFile& entry)
     saveKnown();
 }
 
-/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first.
+/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first, and a line
+/// in their place counts them, since the folders that they named are still there.
 void SyncReplica::boundNotices()
 {
+    static const QRegularExpression droppedLine(u"^Older sync notices no longer kept: (\\d+)\\."_s);
+    qsizetype dropped = 0;
+    m_setAsideNotices.removeIf([&dropped](const QString& notice) {
+        const auto match = droppedLine.match(notice);
+        dropped += match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        return match.hasMatch();
+    });
     // A folder's name ends in the second at which it was made.
     QList<QString> folders = m_unmanagedNotices.keys();
     std::ranges::sort(folders, std::greater<>(),
                       [](const QString& folder) { return std::pair(folder.section(u'-', -1).toLongLong(), folder); });
-    qsizetype bytes = 0;
-    qsizetype kept = 0;
-    const auto fits = [&bytes, &kept](const QString& notice, const QString& key = {}) {
-        bytes += notice.size() + key.size();
-        return ++kept <= maxStandingNotices && bytes <= maxNoticesBytes / 4;
-    };
-    for (const QString& folder : std::as_const(folders)) {
-        if (!fits(m_unmanagedNotices.value(folder), folder))
-            m_unmanagedNotices.remove(folder);
-    }
-    for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
-        if (!fits(m_setAsideNotices.at(index))) {
-            m_setAsideNotices.remove(0, index + 1);
-            break;
+    const auto bound = [&](qsizetype places, qsizetype characters, bool drop) {
+        qsizetype bytes = 0;
+        qsizetype kept = 0;
+        qsizetype over = 0;
+        const auto fits = [&](const QString& notice, const QString& key = {}) {
+            bytes += notice.size() + key.size();
+            return ++kept <= places && bytes <= characters;
+        };
+        for (const QString& folder : std::as_const(folders)) {
+            if (!fits(m_unmanagedNotices.value(folder), folder)) {
+                ++over;
+                if (drop)
+                    m_unmanagedNotices.remove(folder);
+            }
         }
-    }
+        for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
+            if (!fits(m_setAsideNotices.at(index))) {
+                over += index + 1;
+                if (drop)
+                    m_setAsideNotices.remove(0, index + 1);
+                break;
+            }
+        }
+        return over;
+    };
+    const qsizetype characters = maxNoticesBytes / 4;
+    if (dropped == 0 && bound(maxStandingNotices, characters, false) == 0)
+        return;
+    // The line that counts them takes a place of its own.
+    dropped += bound(maxStandingNotices - 1, characters - 200, true);
+    m_setAsideNotices.prepend(
+        qformat("Older sync notices no longer kept: {}. The folders that they named are still in place.", dropped));
 }
 
 /// Private and never synced: the notices name folders and positions of this device. A dismissed one is gone from the
@@ -671,7 +696,8 @@ QList<RecordEdit> SyncReplica::awaitedEdits(const QString& name) const
 
 void SyncReplica::noteHeld(const QString& name, const Records& copy)
 {
-    if (m_edits.removeIf([&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
+    if (m_edits.removeIf(
+            [&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
         > 0)
         saveEdits();
 }

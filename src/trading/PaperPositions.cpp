@@ -204,8 +204,7 @@ double PaperPositions::availableCash(double startingBalance) const
     return startingBalance + realized - committed;
 }
 
-Outcome PaperPositions::edit(const QUuid& id, RecordEdit::Kind kind,
-                             const std::function<void(PaperPosition&)>& change)
+Outcome PaperPositions::edit(const QUuid& id, RecordEdit::Kind kind, const std::function<void(PaperPosition&)>& change)
 {
     if (!m_gate.allowsTrading())
         return Outcome::failure(TradingGate::viewOnlyText);

@@ -7,8 +7,8 @@
 #include "trading/BookLinks.h"
 #include "trading/PaperBuy.h"
 #include "trading/ParsedExit.h"
-#include "trading/RecordEdit.h"
 #include "trading/PositionLedger.h"
+#include "trading/RecordEdit.h"
 #include "trading/Sale.h"
 
 #include <QHash>

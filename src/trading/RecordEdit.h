@@ -19,8 +19,8 @@ struct RecordEdit {
     Kind kind = Kind::removal;
     /// What it left: see settingOf(). Empty for a removal.
     QString setting;
-    /// The sync account that is yet to be seen to have it, as sync names accounts; none in a file of an earlier version,
-    /// where it counts for any.
+    /// The sync account that is yet to be seen to have it, as sync names accounts; none in a file of an earlier
+    /// version, where it counts for any.
     std::optional<QString> account;
 
     /// The file of the record: the book's or the journal's.

@@ -415,9 +415,9 @@ TEST_P(SyncAccountAfterAnEditUnanswered, SigningInAgainAnnouncesTheEditThatTheAc
     const QString backup = desk.folders(signInBackups).last();
     EXPECT_EQ(desk->storage.read(backup + u'/' + file), mine);
     const char* notice = stored ? nullptr : laptopUploads == 1 ? "never reached" : "may never have reached";
-    EXPECT_EQ(errorOf(desk), notice ? qformat("{} had changes that {} your account. They were kept in {}.", file,
-                                              notice, backup)
-                                    : QString());
+    EXPECT_EQ(errorOf(desk),
+              notice ? qformat("{} had changes that {} your account. They were kept in {}.", file, notice, backup)
+                     : QString());
     EXPECT_FALSE(QFile::exists(desk->storage.path(SyncReplica::editsFileName)));
 }
 
@@ -468,8 +468,6 @@ TEST_F(SyncAccount, AnEditIsRememberedUntilAnAnsweredUploadCarriesItAndAFileOfTh
     desk.restart();
     EXPECT_EQ(desk->sync.standingNotices(), said);
 }
-
-
 
 TEST_F(SyncAccount, AnEditAwaitsTheAccountThatItWasMadeInWhateverAnotherAccountIsShown)
 {
@@ -694,8 +692,17 @@ TEST_F(SyncAccount, NoticesThatCannotBeReadAreSetAsideAndSaidUntilTheTraderDismi
         QByteArray bytes;
         QStringList shown;
     };
-    // A file cut short, one far longer than any that this version writes, and one of more notices than it keeps.
-    const QList<Case> cases{{whole.left(whole.size() - 9), {damaged}}, {huge, {damaged}}, {fileOf(many), many.mid(1)}};
+    const auto dropped = [](int count) {
+        return qformat("Older sync notices no longer kept: {}. The folders that they named are still in place.", count);
+    };
+    // A file cut short, one far longer than any that this version writes, and one of as many notices as it keeps; of
+    // more, the oldest give way to a line that counts them, and counts on.
+    const QList<Case> cases{
+        {whole.left(whole.size() - 9), {damaged}},
+        {huge, {damaged}},
+        {fileOf(many.mid(1)), many.mid(1)},
+        {fileOf(many), QStringList{dropped(2)} + many.mid(2)},
+        {fileOf(QStringList{dropped(1)} + many.mid(0, 300)), QStringList{dropped(2)} + many.mid(1, 299)}};
     for (const auto& [bytes, shown] : cases) {
         ASSERT_TRUE(PrivateFiles::write(file, bytes));
         desk.restart();
