@@ -115,6 +115,7 @@ void CorvantineApp::wireSync()
         {GenerateSignalStore::prefsFileName, bind_front(&GenerateSignalStore::applySyncedPrefs, &m_generator)},
     };
     connect(&m_positions, &PaperPositions::edited, &m_sync, &SyncManager::noteEdit);
+    connect(&m_journal, &PaperJournal::edited, &m_sync, &SyncManager::noteEdit);
     m_sync.onVaultApplied = [this] { onVaultApplied(); };
     m_sync.onPause = [this] {
         m_monitor.disconnect();

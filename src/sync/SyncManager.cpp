@@ -75,7 +75,7 @@ void SyncManager::start()
     }
 }
 
-void SyncManager::noteEdit(const PositionEdit& edit)
+void SyncManager::noteEdit(const RecordEdit& edit)
 {
     // Signed out, every change of the book is one that never reached the account, and a sign-in says so.
     if (m_session)

@@ -70,10 +70,10 @@ public:
 
     /// Takes up the standing notices of earlier runs, and resumes the stored session, if there is one.
     void start();
-    /// The trader removed a position of the book or set how one is managed. While signed in, it is remembered until
-    /// the account is seen to have it; a sign-in whose book lacks it says so, as of a change that may never have
-    /// reached the account.
-    void noteEdit(const PositionEdit& edit);
+    /// The trader removed a position of the book or set how one is managed, or removed or rewrote an idea of the
+    /// journal. While signed in, it is remembered until the account is seen to have it; a sign-in to that account whose
+    /// copy lacks it says so, as of a change that may never have reached the account.
+    void noteEdit(const RecordEdit& edit);
 
     /// These three never throw: a failure is their outcome, lands in lastError() and changes nothing else.
     Task<Outcome> createAccount(QString email, QString password);

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace corvantine {
 namespace {
@@ -81,8 +82,10 @@ std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name
         const auto journal = PaperJournal::decode(bytes);
         if (!journal)
             return std::nullopt;
-        for (const PaperJournalEntry& entry : *journal)
+        for (const PaperJournalEntry& entry : *journal) {
             records.ids.insert(entry.id);
+            records.ideas.insert(entry.id, RecordEdit::settingOf(entry));
+        }
         return records;
     }
     if (name != PaperPositions::fileName)
@@ -112,10 +115,16 @@ bool SyncReplica::Records::within(const Records& later) const
     return later.ids.contains(ids) && later.closed.contains(closed) && later.adds.contains(adds);
 }
 
-bool SyncReplica::Records::holds(const PositionEdit& edit) const
+bool SyncReplica::Records::holds(const RecordEdit& edit) const
 {
-    const auto record = open.constFind(edit.id);
-    return edit.heldBy(ids, record == open.cend() ? std::nullopt : std::optional(*record));
+    std::optional<QString> current;
+    if (edit.kind == RecordEdit::Kind::idea) {
+        if (const auto idea = ideas.constFind(edit.id); idea != ideas.cend())
+            current = *idea;
+    } else if (const auto record = open.constFind(edit.id); record != open.cend()) {
+        current = RecordEdit::settingOf(edit.kind, *record);
+    }
+    return edit.heldBy(ids, current);
 }
 
 SyncReplica::Download SyncReplica::Download::of(const QString& name, qint64 version, const QByteArray& plaintext)
@@ -173,8 +182,8 @@ void SyncReplica::loadEdits()
 {
     const QString path = m_storage.path(editsFileName);
     const std::optional<QString> before = m_storage.setAsideAs(editsFileName);
-    const auto kept = m_storage.load<QList<PositionEdit>>(editsFileName);
-    for (const PositionEdit& edit : kept.value_or(QList<PositionEdit>())) {
+    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName);
+    for (const RecordEdit& edit : kept.value_or(QList<RecordEdit>())) {
         if (!m_edits.contains(edit))
             m_edits.append(edit);
     }
@@ -183,16 +192,19 @@ void SyncReplica::loadEdits()
     if (QFileInfo::exists(path))
         std::ignore = m_storage.save(editsFileName, m_edits);
     const std::optional<QString> refuge = m_storage.setAsideAs(editsFileName);
-    const QString unread = u"Changes to positions that may never have reached your account could not be read."_s;
+    const QString unread =
+        u"Changes to positions and journal ideas that may never have reached your account could not be read."_s;
     m_setAsideNotices.append(refuge != before ? unread + qformat(" Their file was set aside as {}.", *refuge) : unread);
     std::ignore = saveNotices();
 }
 
-void SyncReplica::noteEdit(const PositionEdit& edit)
+void SyncReplica::noteEdit(RecordEdit edit)
 {
+    // Another account's stay: that account is yet to have them, whatever this one shows.
+    edit.account = m_lastSession.account;
     // The latest of each kind, and a removal over all.
-    m_edits.removeIf([&edit](const PositionEdit& earlier) {
-        return earlier.id == edit.id && (earlier.kind == edit.kind || edit.kind == PositionEdit::Kind::removal);
+    m_edits.removeIf([this, &edit](const RecordEdit& earlier) {
+        return awaits(earlier) && earlier.id == edit.id && (earlier.kind == edit.kind || edit.removes());
     });
     m_edits.append(edit);
     saveEdits();
@@ -296,17 +308,17 @@ Task<QList<SyncReplica::Change>> SyncReplica::changesOf(const QStringList& names
 {
     // A file is replaced in one step, so the worker reads either the whole old one or the whole new one.
     return computeOnWorker<QList<Change>>([names, known = m_known, folder = m_storage.supportFolder(),
-                                           vault = contents(SyncFiles::vault), edits = m_edits] {
+                                           vault = contents(SyncFiles::vault), edits = awaitedEdits()] {
         QList<Change> changes;
         for (const QString& name : names) {
             const auto bytes = name == SyncFiles::vault ? vault : PrivateFiles::read(folder + u'/' + name);
             auto change = changeSince(known.value(name), name, bytes);
             if (!change)
                 continue;
-            if (name == PaperPositions::fileName && !edits.isEmpty()) {
+            if (std::ranges::any_of(edits, [&name](const RecordEdit& edit) { return edit.file() == name; })) {
                 if (const auto records = Records::of(name, change->plaintext)) {
-                    for (const PositionEdit& edit : edits) {
-                        if (records->holds(edit))
+                    for (const RecordEdit& edit : edits) {
+                        if (edit.file() == name && records->holds(edit))
                             change->carried.append(edit);
                     }
                 }
@@ -340,7 +352,7 @@ void SyncReplica::noteAnswer(const Change& change, std::optional<qint64> version
     if (version) {
         // Edited again since with another setting, an edit is another one, which stays.
         if (!carried.isEmpty()
-            && m_edits.removeIf([&carried](const PositionEdit& edit) { return carried.contains(edit); }) > 0)
+            && m_edits.removeIf([&carried](const RecordEdit& edit) { return carried.contains(edit); }) > 0)
             saveEdits();
         return record(name, {.version = *version, .hash = hash});
     }
@@ -359,8 +371,8 @@ void SyncReplica::apply(const Download& download, const Owners& owners)
     const QString& name = download.name;
     // Our own upload, which the local file may since have outgrown.
     if (m_known.value(name).unconfirmed.value_or(QStringList()).contains(download.sentHash)) {
-        if (name == PaperPositions::fileName && download.records)
-            noteHeld(*download.records);
+        if (download.records)
+            noteHeld(name, *download.records);
         return record(name, {.version = download.version, .hash = download.sentHash});
     }
 
@@ -457,11 +469,9 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         return written;
     if (records)
         m_downloaded.insert(name, {hash, *records});
-    // Those that the account's book lacks were announced with the copy that keeps them.
-    if (name == PaperPositions::fileName && !m_edits.isEmpty()) {
-        m_edits.clear();
+    // Those that the account's copy lacks were announced with the copy that keeps them.
+    if (m_edits.removeIf([this, &name](const RecordEdit& edit) { return awaits(edit) && edit.file() == name; }) > 0)
         saveEdits();
-    }
     record(name, {.version = version, .hash = hash});
     return Outcome::success();
 }
@@ -551,10 +561,9 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
     const std::optional<Records> sent = recordsOf(change);
     if (!sent || !download.records || !sent->within(*download.records))
         return Reach::perhapsNot;
-    // A removal or a setting of the trader's that the account's book does not show may never have arrived either.
-    if (download.name == PaperPositions::fileName
-        && !std::ranges::all_of(m_edits,
-                                [&download](const PositionEdit& edit) { return download.records->holds(edit); }))
+    // A removal or a setting of the trader's that the account's copy does not show may never have arrived either.
+    if (!std::ranges::all_of(awaitedEdits(download.name),
+                             [&download](const RecordEdit& edit) { return download.records->holds(edit); }))
         return Reach::perhapsNot;
     return Reach::likely;
 }
@@ -609,29 +618,53 @@ void SyncReplica::record(const QString& name, const KnownFile& entry)
     saveKnown();
 }
 
-/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first.
+/// Of the newest, so many that showing them and saving them takes no time: the oldest are dropped first, and a line
+/// in their place counts them, since the folders that they named are still there.
 void SyncReplica::boundNotices()
 {
+    static const QRegularExpression droppedLine(u"^Older sync notices no longer kept: (\\d+)\\."_s);
+    qsizetype dropped = 0;
+    m_setAsideNotices.removeIf([&dropped](const QString& notice) {
+        const auto match = droppedLine.match(notice);
+        dropped += match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        return match.hasMatch();
+    });
     // A folder's name ends in the second at which it was made.
     QList<QString> folders = m_unmanagedNotices.keys();
     std::ranges::sort(folders, std::greater<>(),
                       [](const QString& folder) { return std::pair(folder.section(u'-', -1).toLongLong(), folder); });
-    qsizetype bytes = 0;
-    qsizetype kept = 0;
-    const auto fits = [&bytes, &kept](const QString& notice, const QString& key = {}) {
-        bytes += notice.size() + key.size();
-        return ++kept <= maxStandingNotices && bytes <= maxNoticesBytes / 4;
-    };
-    for (const QString& folder : std::as_const(folders)) {
-        if (!fits(m_unmanagedNotices.value(folder), folder))
-            m_unmanagedNotices.remove(folder);
-    }
-    for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
-        if (!fits(m_setAsideNotices.at(index))) {
-            m_setAsideNotices.remove(0, index + 1);
-            break;
+    const auto bound = [&](qsizetype places, qsizetype characters, bool drop) {
+        qsizetype bytes = 0;
+        qsizetype kept = 0;
+        qsizetype over = 0;
+        const auto fits = [&](const QString& notice, const QString& key = {}) {
+            bytes += notice.size() + key.size();
+            return ++kept <= places && bytes <= characters;
+        };
+        for (const QString& folder : std::as_const(folders)) {
+            if (!fits(m_unmanagedNotices.value(folder), folder)) {
+                ++over;
+                if (drop)
+                    m_unmanagedNotices.remove(folder);
+            }
         }
-    }
+        for (qsizetype index = m_setAsideNotices.size() - 1; index >= 0; --index) {
+            if (!fits(m_setAsideNotices.at(index))) {
+                over += index + 1;
+                if (drop)
+                    m_setAsideNotices.remove(0, index + 1);
+                break;
+            }
+        }
+        return over;
+    };
+    const qsizetype characters = maxNoticesBytes / 4;
+    if (dropped == 0 && bound(maxStandingNotices, characters, false) == 0)
+        return;
+    // The line that counts them takes a place of its own.
+    dropped += bound(maxStandingNotices - 1, characters - 200, true);
+    m_setAsideNotices.prepend(
+        qformat("Older sync notices no longer kept: {}. The folders that they named are still in place.", dropped));
 }
 
 /// Private and never synced: the notices name folders and positions of this device. A dismissed one is gone from the
@@ -646,9 +679,26 @@ Outcome SyncReplica::saveNotices()
                           StandingNotices{.unmanaged = m_unmanagedNotices, .setAside = m_setAsideNotices});
 }
 
-void SyncReplica::noteHeld(const Records& book)
+bool SyncReplica::awaits(const RecordEdit& edit) const
 {
-    if (m_edits.removeIf([&book](const PositionEdit& edit) { return book.holds(edit); }) > 0)
+    return !edit.account || *edit.account == m_lastSession.account;
+}
+
+QList<RecordEdit> SyncReplica::awaitedEdits(const QString& name) const
+{
+    QList<RecordEdit> awaited;
+    for (const RecordEdit& edit : m_edits) {
+        if (awaits(edit) && (name.isEmpty() || edit.file() == name))
+            awaited.append(edit);
+    }
+    return awaited;
+}
+
+void SyncReplica::noteHeld(const QString& name, const Records& copy)
+{
+    if (m_edits.removeIf(
+            [&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
+        > 0)
         saveEdits();
 }
 

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/Keychain.h"
 #include "core/Task.h"
-#include "trading/PositionEdit.h"
+#include "trading/RecordEdit.h"
 
 #include <QSet>
 #include <QUuid>
@@ -85,7 +85,7 @@ public:
         QByteArray plaintext;
         QString hash;
         /// Of the trader's edits that are yet to reach the account, those that these contents show.
-        QList<PositionEdit> carried;
+        QList<RecordEdit> carried;
     };
 
     /// What of a file of trading state stays in the account's later copies once it has reached the account, whatever
@@ -100,6 +100,8 @@ public:
         QList<std::pair<QUuid, QString>> openLive;
         /// The book's open positions, for the trader's edits of them.
         QHash<QUuid, PaperPosition> open;
+        /// Of the journal, each idea's setting (RecordEdit::settingOf()), for the trader's edits of them.
+        QHash<QUuid, QString> ideas;
 
         /// Whether the file keeps such records: the book and the journal. Of the others, the log and the detected
         /// alerts are cut to their latest entries, the claims against buying twice are given back and run out, and
@@ -109,8 +111,9 @@ public:
         static std::optional<Records> of(const QString& name, const QByteArray& bytes);
         /// Whether all of them are in a later copy.
         bool within(const Records& later) const;
-        /// Whether the book shows the trader's edit: which a later book also does, once it has reached the account.
-        bool holds(const PositionEdit& edit) const;
+        /// Whether the copy shows the trader's edit of its file: which a later copy also does, once it has reached the
+        /// account.
+        bool holds(const RecordEdit& edit) const;
     };
 
     /// An opened download.
@@ -139,11 +142,12 @@ public:
     void load();
     /// Takes up the standing notices of earlier runs, beside any that came in this one.
     void loadNotices();
-    /// Takes up the trader's edits of the book that earlier runs had yet to see reach the account.
+    /// Takes up the trader's edits of the book and the journal that earlier runs had yet to see reach the account.
     void loadEdits();
-    /// Remembers one until the account is seen to have it, across sign-outs and relaunches: a removal makes the book
-    /// smaller, and a setting leaves it as large, so the records of a later book cannot tell whether it arrived.
-    void noteEdit(const PositionEdit& edit);
+    /// Remembers one until the account that is signed in is seen to have it, across sign-outs and relaunches: a removal
+    /// makes the file smaller, and a setting leaves it as large, so the records of a later copy cannot tell whether it
+    /// arrived.
+    void noteEdit(RecordEdit edit);
 
     /// Forgets what was synced, but only in memory.
     void reset();
@@ -208,8 +212,12 @@ private:
     Outcome setAside(const Change& change, QString& folder);
     void boundNotices();
     Outcome saveNotices();
-    /// Those of the trader's edits that a book shows are there.
-    void noteHeld(const Records& book);
+    /// Whether the account signed in, or last signed in, is yet to be seen to have it.
+    bool awaits(const RecordEdit& edit) const;
+    /// Of the trader's edits, those of the file (of every file, without a name) that that account awaits.
+    QList<RecordEdit> awaitedEdits(const QString& name = {}) const;
+    /// Those of the trader's edits of the file that a copy of the account's shows are there.
+    void noteHeld(const QString& name, const Records& copy);
     void saveEdits();
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);
@@ -235,8 +243,8 @@ private:
     QHash<QString, std::pair<QString, Records>> m_downloaded;
     QStringList m_setAsideNotices;
     QMap<QString, QString> m_unmanagedNotices;
-    /// Of the book, the trader's edits that the account is yet to be seen to have, the oldest first.
-    QList<PositionEdit> m_edits;
+    /// Of the book and the journal, the trader's edits that an account is yet to be seen to have, the oldest first.
+    QList<RecordEdit> m_edits;
 };
 
 } // namespace corvantine

@@ -75,7 +75,10 @@ Outcome PaperJournal::update(const PaperJournalEntry& entry)
     if (stored == entries.end())
         return Outcome::failure(entryGoneText);
     *stored = entry;
-    return commit(std::move(entries));
+    Outcome saved = commit(std::move(entries));
+    if (m_entries.contains(entry))
+        Q_EMIT edited({.id = entry.id, .kind = RecordEdit::Kind::idea, .setting = RecordEdit::settingOf(entry)});
+    return saved;
 }
 
 Outcome PaperJournal::remove(QUuid id)
@@ -83,7 +86,10 @@ Outcome PaperJournal::remove(QUuid id)
     QList<PaperJournalEntry> entries = m_entries;
     if (entries.removeIf([id](const PaperJournalEntry& entry) { return entry.id == id; }) == 0)
         return Outcome::failure(entryGoneText);
-    return commit(std::move(entries));
+    Outcome saved = commit(std::move(entries));
+    if (std::ranges::find(m_entries, id, &PaperJournalEntry::id) == m_entries.end())
+        Q_EMIT edited({.id = id, .kind = RecordEdit::Kind::ideaRemoval});
+    return saved;
 }
 
 bool PaperJournal::applySynced(const QByteArray& bytes)

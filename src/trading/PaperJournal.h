@@ -3,6 +3,7 @@
 #include "core/Storage.h"
 #include "market/ScanResult.h"
 #include "trading/PaperJournalEntry.h"
+#include "trading/RecordEdit.h"
 
 namespace corvantine {
 
@@ -33,6 +34,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    /// The trader removed or rewrote an idea, after changed().
+    void edited(const RecordEdit& edit);
 
 private:
     Outcome commit(QList<PaperJournalEntry> entries);

@@ -7,8 +7,8 @@
 #include "trading/BookLinks.h"
 #include "trading/PaperBuy.h"
 #include "trading/ParsedExit.h"
-#include "trading/PositionEdit.h"
 #include "trading/PositionLedger.h"
+#include "trading/RecordEdit.h"
 #include "trading/Sale.h"
 
 #include <QHash>
@@ -141,14 +141,14 @@ Q_SIGNALS:
     /// The positions or the log changed.
     void changed();
     /// The trader removed a position or set how one is managed, after changed().
-    void edited(const PositionEdit& edit);
+    void edited(const RecordEdit& edit);
     /// A tick ended, or the poll started or stopped. Unless the tick traded this is its only signal, though it may
     /// have raised a peak or changed lastAutoAction().
     void pricesChanged();
 
 private:
     BookAlerts alerts() const { return BookAlerts(m_links); }
-    Outcome edit(const QUuid& id, PositionEdit::Kind kind, const std::function<void(PaperPosition&)>& change);
+    Outcome edit(const QUuid& id, RecordEdit::Kind kind, const std::function<void(PaperPosition&)>& change);
     void carryOut(const Sale& sale);
     PaperPosition close(PaperPosition position, double price, const QString& reason);
     void mirrorLiveSell(const PaperPosition& position, qint64 quantity, double price, const QString& reason);

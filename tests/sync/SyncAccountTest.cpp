@@ -338,11 +338,12 @@ TEST_F(SyncAccount, ASaleScaleInOrJournalEntryWhoseUploadWentUnansweredIsAnnounc
     }
 }
 
-/// A removal or a setting of the trader's, whose upload of the book was lost on its way or only its reply was; then
-/// a sign-out, and another device that trades meanwhile. A removal makes the book smaller and a setting leaves it as
-/// large, so no record tells whether the upload arrived: only the account's book does, by showing the change.
+/// A removal or a setting of the trader's, of a position or of a journal idea, whose upload was lost on its way or only
+/// its reply was; then a sign-out, and another device that trades and saves ideas meanwhile. A removal makes the file
+/// smaller and a setting leaves it as large, so no record tells whether the upload arrived: only the account's copy
+/// does, by showing the change.
 struct EditUnanswered {
-    PositionEdit::Kind kind;
+    RecordEdit::Kind kind;
     int laptopUploads;
     bool stored;
 
@@ -357,23 +358,31 @@ struct SyncAccountAfterAnEditUnanswered : SyncAccount, testing::WithParamInterfa
 
 TEST_P(SyncAccountAfterAnEditUnanswered, SigningInAgainAnnouncesTheEditThatTheAccountsBookDoesNotShow)
 {
-    using Kind = PositionEdit::Kind;
+    using Kind = RecordEdit::Kind;
     const auto& [kind, laptopUploads, stored] = GetParam();
+    const QString& file = RecordEdit::fileOf(kind);
     const bool relaunch = laptopUploads == 3;
     ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
     desk->trade(u"other"_s);
     desk->trade(u"edited"_s, u"5WT00001"_s);
+    ASSERT_TRUE(desk->journal.add({.timestamp = clock.now()}));
+    ASSERT_TRUE(desk->journal.add({.timestamp = clock.now()}));
     const QUuid id = desk->book.positions().first().id;
+    PaperJournalEntry idea = desk->journal.entries().first();
     clock.advance(5s);
     ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
     ASSERT_EQ(laptop->trades(), (QStringList{u"other"_s, u"edited"_s}));
+    ASSERT_EQ(laptop->journal.entries(), desk->journal.entries());
 
-    const Outcome edited = kind == Kind::removal      ? desk->book.remove(id)
-                           : kind == Kind::autoManage ? desk->book.setAutoManage(id, true)
-                                                      : desk->book.setStrategy(id, ManageStrategy::runner);
+    idea.notes = u"Waited for the open"_s;
+    const Outcome edited = kind == Kind::removal       ? desk->book.remove(id)
+                           : kind == Kind::autoManage  ? desk->book.setAutoManage(id, true)
+                           : kind == Kind::strategy    ? desk->book.setStrategy(id, ManageStrategy::runner)
+                           : kind == Kind::ideaRemoval ? desk->journal.remove(idea.id)
+                                                       : desk->journal.update(idea);
     ASSERT_TRUE(edited);
-    const QByteArray mine = desk->storage.read(bookName).value();
-    server.script({.method = "PUT", .target = bookName, .drop = true, .takesEffect = stored});
+    const QByteArray mine = desk->storage.read(file).value();
+    server.script({.method = "PUT", .target = file, .drop = true, .takesEffect = stored});
     ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
     clock.advance(relaunch ? 4s : 1s);
     await(desk->sync.signOut());
@@ -387,30 +396,35 @@ TEST_P(SyncAccountAfterAnEditUnanswered, SigningInAgainAnnouncesTheEditThatTheAc
     for (int upload = 0; upload < laptopUploads; ++upload) {
         laptop->trade(qformat("laptop's {}", upload));
         account.append(qformat("laptop's {}", upload));
+        ASSERT_TRUE(laptop->journal.add({.timestamp = clock.now()}));
         clock.advance(5s);
     }
     clock.advance(1s);
     ASSERT_TRUE(await(desk->sync.signIn(email, password)));
     EXPECT_EQ(desk->trades(), account);
+    EXPECT_EQ(desk->journal.entries().size(), laptop->journal.entries().size());
     const auto position = desk->book.find(id);
-    const bool shown = kind == Kind::removal      ? !position
-                       : kind == Kind::autoManage ? position && position->isAutoManaged()
-                                                  : position && position->strategy() == ManageStrategy::runner;
+    const auto ideaNow = std::ranges::find(desk->journal.entries(), idea.id, &PaperJournalEntry::id);
+    const bool ideaThere = ideaNow != desk->journal.entries().end();
+    const bool shown = kind == Kind::removal       ? !position
+                       : kind == Kind::autoManage  ? position && position->isAutoManaged()
+                       : kind == Kind::strategy    ? position && position->strategy() == ManageStrategy::runner
+                       : kind == Kind::ideaRemoval ? !ideaThere
+                                                   : ideaThere && *ideaNow == idea;
     EXPECT_EQ(shown, stored);
     const QString backup = desk.folders(signInBackups).last();
-    EXPECT_EQ(desk->storage.read(backup + u'/' + bookName), mine);
+    EXPECT_EQ(desk->storage.read(backup + u'/' + file), mine);
     const char* notice = stored ? nullptr : laptopUploads == 1 ? "never reached" : "may never have reached";
-    EXPECT_EQ(
-        errorOf(desk),
-        notice ? qformat("paper-positions.json had changes that {} your account. They were kept in {}.", notice, backup)
-               : QString());
+    EXPECT_EQ(errorOf(desk),
+              notice ? qformat("{} had changes that {} your account. They were kept in {}.", file, notice, backup)
+                     : QString());
     EXPECT_FALSE(QFile::exists(desk->storage.path(SyncReplica::editsFileName)));
 }
 
 std::vector<EditUnanswered> everyEditUnanswered()
 {
     std::vector<EditUnanswered> rows;
-    for (const auto kind : allCases<PositionEdit::Kind>()) {
+    for (const auto kind : allCases<RecordEdit::Kind>()) {
         for (const int uploads : {1, 2, 3}) {
             for (const bool stored : {false, true})
                 rows.push_back({kind, uploads, stored});
@@ -447,12 +461,46 @@ TEST_F(SyncAccount, AnEditIsRememberedUntilAnAnsweredUploadCarriesItAndAFileOfTh
     const QByteArray kept = PrivateFiles::read(file).value();
     ASSERT_TRUE(PrivateFiles::write(file, kept.left(kept.size() - 3)));
     desk.restart();
-    const QStringList said{u"Changes to positions that may never have reached your account could not be read. Their "
-                           u"file was set aside as sync-position-edits.json.unreadable-1."_s};
+    const QStringList said{u"Changes to positions and journal ideas that may never have reached your account could not "
+                           u"be read. Their file was set aside as sync-position-edits.json.unreadable-1."_s};
     EXPECT_EQ(desk->sync.standingNotices(), said);
     EXPECT_EQ(PrivateFiles::read(file + u".unreadable-1"_s), kept.left(kept.size() - 3));
     desk.restart();
     EXPECT_EQ(desk->sync.standingNotices(), said);
+}
+
+TEST_F(SyncAccount, AnEditAwaitsTheAccountThatItWasMadeInWhateverAnotherAccountIsShown)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    desk->trade(u"other"_s);
+    desk->trade(u"removed"_s);
+    const QUuid id = desk->book.positions().first().id;
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    ASSERT_TRUE(desk->book.remove(id));
+    server.script({.method = "PUT", .target = bookName, .drop = true});
+    ASSERT_TRUE(clock.advanceUntil([this] { return desk->sync.phase() == Phase::unreachable; }, 10s));
+    await(desk->sync.signOut());
+
+    // A new account starts from the desk's book, which shows the removal, and has it at once.
+    ASSERT_TRUE(await(desk->sync.createAccount(u"partner@example.com"_s, password)));
+    clock.advance(10s);
+    ASSERT_EQ(desk->sync.phase(), Phase::active);
+    ASSERT_EQ(errorOf(desk), QString());
+    await(desk->sync.signOut());
+
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    clock.advance(20s);
+    for (int upload = 0; upload < 2; ++upload) {
+        laptop->trade(qformat("laptop's {}", upload));
+        clock.advance(5s);
+    }
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    EXPECT_TRUE(desk->book.find(id));
+    EXPECT_EQ(errorOf(desk), qformat("paper-positions.json had changes that may never have reached your account. They "
+                                     "were kept in {}.",
+                                     desk.folders(signInBackups).last()));
+    EXPECT_FALSE(QFile::exists(desk->storage.path(SyncReplica::editsFileName)));
 }
 
 TEST_F(SyncAccount, SigningInAnnouncesABookThatTheAccountNeverHad)
@@ -644,8 +692,17 @@ TEST_F(SyncAccount, NoticesThatCannotBeReadAreSetAsideAndSaidUntilTheTraderDismi
         QByteArray bytes;
         QStringList shown;
     };
-    // A file cut short, one far longer than any that this version writes, and one of more notices than it keeps.
-    const QList<Case> cases{{whole.left(whole.size() - 9), {damaged}}, {huge, {damaged}}, {fileOf(many), many.mid(1)}};
+    const auto dropped = [](int count) {
+        return qformat("Older sync notices no longer kept: {}. The folders that they named are still in place.", count);
+    };
+    // A file cut short, one far longer than any that this version writes, and one of as many notices as it keeps; of
+    // more, the oldest give way to a line that counts them, and counts on.
+    const QList<Case> cases{
+        {whole.left(whole.size() - 9), {damaged}},
+        {huge, {damaged}},
+        {fileOf(many.mid(1)), many.mid(1)},
+        {fileOf(many), QStringList{dropped(2)} + many.mid(2)},
+        {fileOf(QStringList{dropped(1)} + many.mid(0, 300)), QStringList{dropped(2)} + many.mid(1, 299)}};
     for (const auto& [bytes, shown] : cases) {
         ASSERT_TRUE(PrivateFiles::write(file, bytes));
         desk.restart();

@@ -18,6 +18,7 @@ SyncedDesk::SyncedDesk(Clock& deviceClock, const QString& home, const QUrl& serv
         {ScannerSettings::fileName, std::bind_front(&ScannerSettings::applySynced, &settings)},
     };
     QObject::connect(&book, &PaperPositions::edited, &sync, &SyncManager::noteEdit);
+    QObject::connect(&journal, &PaperJournal::edited, &sync, &SyncManager::noteEdit);
     sync.onPause = [this] { ++pauses; };
     sync.onResume = [this] { ++resumes; };
     sync.onVaultApplied = [this] { ++vaults; };

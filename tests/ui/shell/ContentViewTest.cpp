@@ -365,43 +365,66 @@ TEST_F(Window, TakingOverPausesUntilTheHandoverEndsAndARevokedSessionPausesAgain
 
 TEST_F(Window, TheAccountCardSaysWhereNoticesThatCouldNotBeReadWereSetAsideUntilTheTraderDismissesIt)
 {
-    const QString said = u"Earlier sync notices could not be read. Their file was set aside as "
-                         u"sync-notices.json.unreadable-1."_s;
-    // Cut short, on an empty desk that is signed out and on a full one.
+    struct Case {
+        QString shot;
+        QString file;
+        QByteArray bytes;
+        QString said;
+    };
+    const QString kept = u"paper-positions.json had changes that never reached your account. They were kept in "
+                         u"sync-conflict-1700000000."_s;
+    // Cut short, and a file of notices whose oldest the bound has dropped.
+    const QList<Case> cases{
+        {u"sync-notices-unreadable"_s, SyncReplica::noticesFileName,
+         R"({"unmanaged":{},"setAside":["paper-positions.json had chan)",
+         u"Earlier sync notices could not be read. Their file was set aside as sync-notices.json.unreadable-1."_s},
+        {u"sync-edits-unreadable"_s, SyncReplica::editsFileName, R"([{"id":"6F1C2B7A-1D2E-4C3B-9A8F-0E1D2C3B4A59","ki)",
+         u"Changes to positions and journal ideas that may never have reached your account could not be read. Their "
+         u"file was set aside as sync-position-edits.json.unreadable-1."_s},
+        {u"sync-notices-dropped"_s, SyncReplica::noticesFileName,
+         Json::encode(StandingNotices{
+             .unmanaged = {},
+             .setAside = {u"Older sync notices no longer kept: 5. The folders that they named are still in place."_s,
+                          kept}}),
+         u"Older sync notices no longer kept: 5. The folders that they named are still in place."_s},
+    };
+    // On an empty desk that is signed out, then on a full one.
     for (const bool signedIn : {false, true}) {
-        restart([&] {
-            if (signedIn) {
-                fill();
-                storeSyncSession(home.path(), u"Desk"_s);
+        for (const auto& [shot, file, bytes, said] : cases) {
+            restart([&] {
+                if (signedIn) {
+                    fill();
+                    storeSyncSession(home.path(), u"Desk"_s);
+                }
+                ASSERT_TRUE(PrivateFiles::write(Storage(home.path()).path(file), bytes));
+            });
+            Driver& ui = open();
+            ui.click("Settings");
+            clock.advance(1s);
+            EXPECT_TRUE(ui.shows(said)) << shot.toStdString();
+            EXPECT_EQ(ui.shows("Trading here"), signedIn);
+            EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+            ui.screenshot(qformat("{}-{}-1280", shot, signedIn ? "full" : "empty"));
+            {
+                Driver wide(*window, {1680, 1050});
+                EXPECT_THAT(wide.layoutFaults(), IsEmpty());
+                wide.screenshot(qformat("{}-{}-1680", shot, signedIn ? "full" : "empty"));
             }
-            ASSERT_TRUE(PrivateFiles::write(Storage(home.path()).path(SyncReplica::noticesFileName),
-                                            R"({"unmanaged":{},"setAside":["paper-positions.json had chan)"));
-        });
-        Driver& ui = open();
-        ui.click("Settings");
-        clock.advance(1s);
-        EXPECT_TRUE(ui.shows(said));
-        EXPECT_EQ(ui.shows("Trading here"), signedIn);
-        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
-        ui.screenshot(qformat("sync-notices-unreadable-{}-1280", signedIn ? "full" : "empty"));
-        {
-            Driver wide(*window, {1680, 1050});
-            EXPECT_THAT(wide.layoutFaults(), IsEmpty());
-            wide.screenshot(qformat("sync-notices-unreadable-{}-1680", signedIn ? "full" : "empty"));
+            driver.reset();
+            window.reset();
+            restart();
+            Driver& again = open();
+            again.click("Settings");
+            clock.advance(2s);
+            again.nudge();
+            EXPECT_TRUE(again.shows(said));
+            for (int press = 0; press < 3 && again.shows("Dismiss"); ++press)
+                again.click("Dismiss");
+            EXPECT_FALSE(again.shows(said));
+            QFile::remove(Storage(home.path()).path(file + u".unreadable-1"_s));
+            driver.reset();
+            window.reset();
         }
-        driver.reset();
-        window.reset();
-        restart();
-        Driver& again = open();
-        again.click("Settings");
-        clock.advance(2s);
-        again.nudge();
-        EXPECT_TRUE(again.shows(said));
-        again.click("Dismiss");
-        EXPECT_FALSE(again.shows(said) || again.shows("Dismiss"));
-        QFile::remove(Storage(home.path()).path(SyncReplica::noticesFileName + u".unreadable-1"_s));
-        driver.reset();
-        window.reset();
     }
 }
 
