@@ -312,7 +312,7 @@ std::optional<StandInOrderBook::Kept> StandInOrderBook::decode(const QByteArray&
     const Duration uptime = m_clock.uptime();
     const QDateTime now = m_clock.now();
     const QDate today = Dates::wallTime(now, Dates::newYork()).date;
-    for (const QJsonValue& value : file[u"orders"].toArray()) {
+    for (const QJsonValue value : file[u"orders"].toArray()) {
         const QJsonObject record = value.toObject();
         const auto id = wholeNumber(record[u"id"]);
         const auto account = textOf(record[u"account"]);
@@ -344,7 +344,7 @@ std::optional<StandInOrderBook::Kept> StandInOrderBook::decode(const QByteArray&
         // Without its plan, a cancel is done at once.
         if (cancelledAfter)
             order.cancelledAt = std::min(order.placedAt + Duration(*cancelledAfter), uptime);
-        for (const QJsonValue& fillValue : record[u"fills"].toArray()) {
+        for (const QJsonValue fillValue : record[u"fills"].toArray()) {
             const QJsonObject fill = fillValue.toObject();
             const auto filled = wholeNumber(fill[u"quantity"]);
             const auto price = priceOf(fill[u"price"]);
