@@ -52,8 +52,8 @@ AlertBuyer::AlertBuyer(const MonitorServices& services, const MonitorPrefs& pref
 {
     loadHeldExits();
     // A held exit ends with its position, and waits for the book's prices.
-    connect(&services.positions, &PaperPositions::changed, this, &AlertBuyer::settleHeldExits);
-    connect(&services.positions, &PaperPositions::pricesChanged, this, &AlertBuyer::settleHeldExits);
+    connect(&services.positions, &PaperPositions::changed, this, &AlertBuyer::applyHeldExits);
+    connect(&services.positions, &PaperPositions::pricesChanged, this, &AlertBuyer::applyHeldExits);
 }
 
 Task<AlertBuyer::Result> AlertBuyer::buy(DetectedSignal alert, bool manual)
@@ -115,12 +115,6 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
     co_return result;
 }
 
-void AlertBuyer::resumeHeldExits()
-{
-    m_tickAtResume = m_services.positions.lastTickAt();
-    settleHeldExits();
-}
-
 void AlertBuyer::loadHeldExits()
 {
     const auto before = m_services.storage.setAsideAs(heldExitsFileName);
@@ -141,7 +135,7 @@ void AlertBuyer::loadHeldExits()
                                                                                        heldExitsFileName));
 }
 
-void AlertBuyer::settleHeldExits()
+void AlertBuyer::applyHeldExits()
 {
     if (m_heldExits.isEmpty())
         return;
@@ -170,8 +164,9 @@ bool AlertBuyer::mayApplyHeld(const PaperPosition& position) const
 {
     if (!m_services.gate.allowsTrading())
         return false;
+    // The book's poll goes on while trading is paused, but after a launch or a wake it has no prices yet.
     const PaperPositions& book = m_services.positions;
-    return book.priceStatus() == PaperPositions::PriceStatus::live && book.lastTickAt() != m_tickAtResume
+    return book.priceStatus() == PaperPositions::PriceStatus::live
            && book.livePrices().contains(position.contractSymbol);
 }
 

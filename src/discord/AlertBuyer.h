@@ -51,9 +51,10 @@ public:
     /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves alone
     /// the alerts posted after it, however early they were read.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
-    /// Trading may go on again: the held exits are applied once the book has had prices since, not on what it knew
-    /// before, and without a price it would sell at the entry price.
-    void resumeHeldExits();
+    /// Drops the held exits whose position is no longer open, and applies those that may be: once trading is allowed
+    /// and the book has a live price of the contract, for without one it would sell at the entry price. The book's
+    /// changes call it too.
+    void applyHeldExits();
     const QList<HeldExit>& heldExits() const { return m_heldExits; }
     /// Why the held exits of the last run are not known, with where their file went; empty when they were read.
     const std::optional<QString>& heldExitsUnread() const { return m_heldExitsUnread; }
@@ -101,9 +102,6 @@ private:
     Result record(const PaperBuy& buy, const QString& how);
 
     void loadHeldExits();
-    /// Drops the held exits whose position is no longer open, and applies those that may be.
-    void settleHeldExits();
-    /// Trading is allowed and the book has priced the contract at a tick since trading resumed.
     bool mayApplyHeld(const PaperPosition& position) const;
     void saveHeldExits();
 
@@ -115,8 +113,6 @@ private:
     QHash<QUuid, Buy> m_buys;
     QList<HeldExit> m_heldExits;
     std::optional<QString> m_heldExitsUnread;
-    /// The book's latest tick when trading last resumed; held exits wait for a later one.
-    std::optional<QDateTime> m_tickAtResume;
 };
 
 BOOST_DESCRIBE_STRUCT(AlertBuyer::HeldExit, (), (exit, messageId, filledAt, positionId))

@@ -77,7 +77,7 @@ void DiscordMonitor::resumeAfterPause()
 {
     if (m_lastError == TradingGate::viewOnlyText)
         setError(std::nullopt);
-    m_buyer.resumeHeldExits();
+    m_buyer.applyHeldExits();
     if (state() == State::ready)
         startCatchUp();
     else

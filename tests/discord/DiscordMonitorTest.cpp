@@ -550,10 +550,12 @@ TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed
     relaunch();
     resume();
     ASSERT_NE(readFile(AlertBuyer::heldExitsFileName), "[]");
-    ASSERT_TRUE(relaunched->remove(relaunched->openPositions().first().id));
+    // The trader sells it himself before the book has a price.
+    ASSERT_TRUE(relaunched->fakeSell(relaunched->openPositions().first().id, 0.25, {}, PaperPositions::manualSellReason));
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
     clock.advance(1min);
-    EXPECT_EQ(broker.orders().size(), 1);
+    EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.holding(call580), 0);
 
     const QByteArray cut = R"([{"exit":{"ticker":"SPY")";
     writeFile(AlertBuyer::heldExitsFileName, cut);
