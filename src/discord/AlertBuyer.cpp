@@ -129,10 +129,10 @@ void AlertBuyer::loadHeldExits()
     const auto refuge = m_services.storage.setAsideAs(heldExitsFileName);
     m_heldExitsUnread = u"Exits of the alerter that waited for trading to resume could not be read: check your open "
                         "positions."_s;
-    *m_heldExitsUnread += refuge != before
-                              ? qformat(" Their file was set aside as {}.", m_services.storage.path(*refuge))
-                              : qformat(" Their file {} could not be set aside.", m_services.storage.path(
-                                                                                       heldExitsFileName));
+    *m_heldExitsUnread +=
+        refuge != before
+            ? qformat(" Their file was set aside as {}.", m_services.storage.path(*refuge))
+            : qformat(" Their file {} could not be set aside.", m_services.storage.path(heldExitsFileName));
 }
 
 void AlertBuyer::applyHeldExits()
@@ -144,13 +144,7 @@ void AlertBuyer::applyHeldExits()
         const auto position = m_services.positions.find(held.positionId);
         return !position || !position->isOpen();
     }) > 0;
-    QList<HeldExit> due;
-    m_heldExits.removeIf([this, &due](const HeldExit& held) {
-        if (!mayApplyHeld(*m_services.positions.find(held.positionId)))
-            return false;
-        due.append(held);
-        return true;
-    });
+    const QList<HeldExit> due = mayApplyHeld() ? std::exchange(m_heldExits, {}) : QList<HeldExit>();
     changed = changed || !due.isEmpty();
     // Each is taken off the list before it is applied, since the book's signals come back here meanwhile. Applying
     // one again after a quit in between does nothing: a close leaves no open position, a trim records its message.
@@ -160,14 +154,10 @@ void AlertBuyer::applyHeldExits()
         saveHeldExits();
 }
 
-bool AlertBuyer::mayApplyHeld(const PaperPosition& position) const
+bool AlertBuyer::mayApplyHeld() const
 {
-    if (!m_services.gate.allowsTrading())
-        return false;
     // The book's poll goes on while trading is paused, but after a launch or a wake it has no prices yet.
-    const PaperPositions& book = m_services.positions;
-    return book.priceStatus() == PaperPositions::PriceStatus::live
-           && book.livePrices().contains(position.contractSymbol);
+    return m_services.gate.allowsTrading() && m_services.positions.priceStatus() == PaperPositions::PriceStatus::live;
 }
 
 void AlertBuyer::saveHeldExits()

@@ -102,7 +102,7 @@ private:
     Result record(const PaperBuy& buy, const QString& how);
 
     void loadHeldExits();
-    bool mayApplyHeld(const PaperPosition& position) const;
+    bool mayApplyHeld() const;
     void saveHeldExits();
 
     const MonitorServices& m_services;

@@ -551,7 +551,8 @@ TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed
     resume();
     ASSERT_NE(readFile(AlertBuyer::heldExitsFileName), "[]");
     // The trader sells it himself before the book has a price.
-    ASSERT_TRUE(relaunched->fakeSell(relaunched->openPositions().first().id, 0.25, {}, PaperPositions::manualSellReason));
+    ASSERT_TRUE(
+        relaunched->fakeSell(relaunched->openPositions().first().id, 0.25, {}, PaperPositions::manualSellReason));
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
     clock.advance(1min);
     EXPECT_EQ(broker.orders().size(), 2);
@@ -560,9 +561,10 @@ TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed
     const QByteArray cut = R"([{"exit":{"ticker":"SPY")";
     writeFile(AlertBuyer::heldExitsFileName, cut);
     relaunch();
-    EXPECT_THAT(error(), testing::AllOf(HasText("Exits of the alerter that waited for trading to resume could not be "
-                                                "read"),
-                                        HasText((storage.path(AlertBuyer::heldExitsFileName) + u".unreadable-1"_s).toUtf8())));
+    EXPECT_THAT(error(),
+                testing::AllOf(HasText("Exits of the alerter that waited for trading to resume could not be "
+                                       "read"),
+                               HasText((storage.path(AlertBuyer::heldExitsFileName) + u".unreadable-1"_s).toUtf8())));
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName + u".unreadable-1"_s), cut);
     relaunch();
     EXPECT_EQ(error(), QString());
