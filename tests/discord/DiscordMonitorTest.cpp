@@ -460,26 +460,6 @@ TEST_F(DiscordMonitorTest, AMissedExitLeavesWhatTheTraderBoughtByHandAfterItWasP
     EXPECT_EQ(book.openPositions().size(), 1);
 }
 
-TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
-{
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    post("stopped out of SPY");
-    gate.setForcedPause(true);
-    monitor->disconnect();
-    clock.advance(30s);
-    ASSERT_EQ(broker.holding(call580), 1);
-    EXPECT_THAT(detail(), HasText("waits for trading to resume"));
-
-    gate.setForcedPause(false);
-    monitor->resumeAfterPause();
-    clock.advance(1min);
-    EXPECT_EQ(broker.holding(call580), 0);
-    EXPECT_EQ(held(), 0);
-}
-
 struct HeldExitTest : DiscordMonitorTest {
     /// After a quit: the old book no longer polls or writes.
     std::optional<PaperPositions> relaunched;
@@ -519,6 +499,16 @@ struct HeldExitTest : DiscordMonitorTest {
         ManualClock::settle();
     }
 };
+
+TEST_F(HeldExitTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
+{
+    holdAnExit();
+    gate.setForcedPause(false);
+    monitor->resumeAfterPause();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    EXPECT_EQ(held(), 0);
+}
 
 TEST_F(HeldExitTest, AHeldExitOutlastsARelaunchAndSellsOnceTheBookHasALivePrice)
 {
