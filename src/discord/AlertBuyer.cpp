@@ -12,6 +12,8 @@
 #include "trading/PriceSteps.h"
 #include "trading/TradingGate.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace corvantine {
@@ -47,7 +49,12 @@ AlertBuyer::AlertBuyer(const MonitorServices& services, const MonitorPrefs& pref
     : m_services(services)
     , m_prefs(prefs)
     , m_dedupe(services.storage, services.clock)
-{}
+{
+    loadHeldExits();
+    // A held exit ends with its position, and waits for the book's prices.
+    connect(&services.positions, &PaperPositions::changed, this, &AlertBuyer::applyHeldExits);
+    connect(&services.positions, &PaperPositions::pricesChanged, this, &AlertBuyer::applyHeldExits);
+}
 
 Task<AlertBuyer::Result> AlertBuyer::buy(DetectedSignal alert, bool manual)
 {
@@ -100,17 +107,62 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
         else
             m_services.positions.handleDiscordExit(exit, false, messageId, {}, result.positionId);
     }
-    if (paused)
+    if (paused) {
+        // Held on disk too, for a quit meanwhile would lose them.
+        saveHeldExits();
         result.detail += u" · The alerter sold before the fill: that exit waits for trading to resume"_s;
+    }
     co_return result;
+}
+
+void AlertBuyer::loadHeldExits()
+{
+    const auto before = m_services.storage.setAsideAs(heldExitsFileName);
+    const bool present = QFileInfo::exists(m_services.storage.path(heldExitsFileName));
+    const auto held = m_services.storage.load<QList<HeldExit>>(heldExitsFileName);
+    m_heldExits = held.value_or(QList<HeldExit>());
+    if (held || !present)
+        return;
+    // A file that would not open is set aside only when a write needs its place.
+    if (QFileInfo::exists(m_services.storage.path(heldExitsFileName)))
+        saveHeldExits();
+    const auto refuge = m_services.storage.setAsideAs(heldExitsFileName);
+    m_heldExitsUnread = u"Exits of the alerter that waited for trading to resume could not be read: check your open "
+                        "positions."_s;
+    *m_heldExitsUnread +=
+        refuge != before
+            ? qformat(" Their file was set aside as {}.", m_services.storage.path(*refuge))
+            : qformat(" Their file {} could not be set aside.", m_services.storage.path(heldExitsFileName));
 }
 
 void AlertBuyer::applyHeldExits()
 {
-    if (!m_services.gate.allowsTrading())
+    if (m_heldExits.isEmpty())
         return;
-    for (const auto& [exit, messageId, filledAt, positionId] : std::exchange(m_heldExits, {}))
+    // Nothing is left for the exit of a position that was sold or removed.
+    bool changed = m_heldExits.removeIf([this](const HeldExit& held) {
+        const auto position = m_services.positions.find(held.positionId);
+        return !position || !position->isOpen();
+    }) > 0;
+    const QList<HeldExit> due = mayApplyHeld() ? std::exchange(m_heldExits, {}) : QList<HeldExit>();
+    changed = changed || !due.isEmpty();
+    // Each is taken off the list before it is applied, since the book's signals come back here meanwhile. Applying
+    // one again after a quit in between does nothing: a close leaves no open position, a trim records its message.
+    for (const auto& [exit, messageId, filledAt, positionId] : due)
         m_services.positions.handleDiscordExit(exit, false, messageId, filledAt, positionId);
+    if (changed)
+        saveHeldExits();
+}
+
+bool AlertBuyer::mayApplyHeld() const
+{
+    // The book's poll goes on while trading is paused, but after a launch or a wake it has no prices yet.
+    return m_services.gate.allowsTrading() && m_services.positions.priceStatus() == PaperPositions::PriceStatus::live;
+}
+
+void AlertBuyer::saveHeldExits()
+{
+    std::ignore = m_services.storage.save(heldExitsFileName, m_heldExits);
 }
 
 Task<AlertBuyer::Result> AlertBuyer::open(DetectedSignal alert)

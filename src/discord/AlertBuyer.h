@@ -24,6 +24,22 @@ public:
         std::optional<QUuid> positionId;
     };
 
+    /// An exit that came in while an order was out, and found trading paused when the order filled.
+    struct HeldExit {
+        ParsedExit exit;
+        QString messageId;
+        /// When the position that it waited for was filled.
+        QDateTime filledAt;
+        /// That position: no other is its business.
+        QUuid positionId;
+
+        bool operator==(const HeldExit&) const = default;
+    };
+
+    /// Private to this device, as the catch-up's place in each channel is: the exits were read here.
+    static inline const QString heldExitsFileName = u"discord-held-exits.json"_s;
+
+    /// Reads the exits that were held when the desk last quit.
     AlertBuyer(const MonitorServices& services, const MonitorPrefs& prefs);
 
     bool isBuying(const QUuid& alertId) const { return m_buys.contains(alertId); }
@@ -35,8 +51,13 @@ public:
     /// applied to what filled, and to nothing else. A caught-up exit gives the time it was posted, and leaves alone
     /// the alerts posted after it, however early they were read.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
-    /// Applies the exits that came in while an order was out and found trading paused when it filled.
+    /// Drops the held exits whose position is no longer open, and applies those that may be: once trading is allowed
+    /// and the book has a live price of the contract, for without one it would sell at the entry price. The book's
+    /// changes call it too.
     void applyHeldExits();
+    const QList<HeldExit>& heldExits() const { return m_heldExits; }
+    /// Why the held exits of the last run are not known, with where their file went; empty when they were read.
+    const std::optional<QString>& heldExitsUnread() const { return m_heldExitsUnread; }
 
     ContractDedupe& dedupe() { return m_dedupe; }
 
@@ -80,21 +101,20 @@ private:
     qint64 paperSize(int confidence, double price) const;
     Result record(const PaperBuy& buy, const QString& how);
 
+    void loadHeldExits();
+    bool mayApplyHeld() const;
+    void saveHeldExits();
+
     const MonitorServices& m_services;
     const MonitorPrefs& m_prefs;
-    struct HeldExit {
-        ParsedExit exit;
-        QString messageId;
-        /// When the position that it waited for was filled.
-        QDateTime filledAt;
-        /// That position: no other is its business.
-        QUuid positionId;
-    };
 
     ContractDedupe m_dedupe;
     /// By alert.
     QHash<QUuid, Buy> m_buys;
     QList<HeldExit> m_heldExits;
+    std::optional<QString> m_heldExitsUnread;
 };
+
+BOOST_DESCRIBE_STRUCT(AlertBuyer::HeldExit, (), (exit, messageId, filledAt, positionId))
 
 } // namespace corvantine

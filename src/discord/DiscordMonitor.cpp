@@ -35,6 +35,8 @@ DiscordMonitor::DiscordMonitor(MonitorServices services)
     });
     m_values.channelIds = m_services.keychain.get(Keychain::discordChannelsKey).value_or(m_values.channelIds);
     m_lastError = m_values.haltReason;
+    if (const auto& unread = m_buyer.heldExitsUnread())
+        m_lastError = m_lastError ? *m_lastError + u' ' + *unread : *unread;
 
     connect(&m_gateway, &GatewayClient::changed, this, &DiscordMonitor::onGatewayChanged);
     connect(&m_gateway, &GatewayClient::becameReady, this, &DiscordMonitor::startCatchUp);
@@ -122,6 +124,8 @@ void DiscordMonitor::update(Values values)
 
     if (m_values.haltReason != before.haltReason)
         m_lastError = m_values.haltReason;
+    if (const auto& unread = m_buyer.heldExitsUnread())
+        m_lastError = m_lastError ? *m_lastError + u' ' + *unread : *unread;
     if (!m_values.llmFallbackEnabled)
         m_fallbacks.clear();
     applyEnabled(before.enabled);

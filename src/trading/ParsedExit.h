@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Json.h"
 #include "market/SignalDirection.h"
 
 namespace corvantine {
@@ -22,5 +23,7 @@ struct ParsedExit {
 
     bool operator==(const ParsedExit&) const = default;
 };
+
+BOOST_DESCRIBE_STRUCT(ParsedExit, (), (ticker, direction, action, exitPremium, claimedGainPct, sourceText))
 
 } // namespace corvantine

@@ -35,7 +35,8 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
         ManualClock::settle();
     }
 
-    void launch()
+    void launch() { launch(book); }
+    void launch(PaperPositions& positions)
     {
         monitor.emplace(MonitorServices{clock,
                                         storage,
@@ -43,7 +44,7 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
                                         http,
                                         gate,
                                         api,
-                                        book,
+                                        positions,
                                         account,
                                         executor,
                                         [] { return QStringList{u"spy"_s}; },
@@ -459,24 +460,104 @@ TEST_F(DiscordMonitorTest, AMissedExitLeavesWhatTheTraderBoughtByHandAfterItWasP
     EXPECT_EQ(book.openPositions().size(), 1);
 }
 
-TEST_F(DiscordMonitorTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
-{
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    post("stopped out of SPY");
-    gate.setForcedPause(true);
-    monitor->disconnect();
-    clock.advance(30s);
-    ASSERT_EQ(broker.holding(call580), 1);
-    EXPECT_THAT(detail(), HasText("waits for trading to resume"));
+struct HeldExitTest : DiscordMonitorTest {
+    /// After a quit: the old book no longer polls or writes.
+    std::optional<PaperPositions> relaunched;
 
+    /// A live buy of 3 fills 1 while trading is paused, after the alerter stopped out: the exit is held for it.
+    void holdAnExit()
+    {
+        setMode(Mode::live);
+        broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
+        post(fullAlert);
+        clock.advance(2s);
+        post("stopped out of SPY");
+        gate.setForcedPause(true);
+        monitor->disconnect();
+        clock.advance(30s);
+        ASSERT_EQ(broker.holding(call580), 1);
+        ASSERT_THAT(detail(), HasText("waits for trading to resume"));
+    }
+
+    /// A new monitor and book on the same home. The book's prices come 20 s late, also those that resume() asks for.
+    void relaunch()
+    {
+        monitor.reset();
+        book.stopLivePolling();
+        broker.script({.target = u"equity-option="_s, .times = 2, .delay = 20s});
+        relaunched.emplace(clock, storage, gate, api, session);
+        relaunched->link({&account, &notifications, &webhook, &bot, &executor});
+        launch(*relaunched);
+    }
+
+    /// As the desk does when trading may go on.
+    void resume()
+    {
+        gate.setForcedPause(false);
+        monitor->resumeAfterPause();
+        relaunched->startLivePolling();
+        ManualClock::settle();
+    }
+};
+
+TEST_F(HeldExitTest, AnExitThatWaitedForAFillWhileTradingPausedIsAppliedOnResume)
+{
+    holdAnExit();
     gate.setForcedPause(false);
     monitor->resumeAfterPause();
     clock.advance(1min);
     EXPECT_EQ(broker.holding(call580), 0);
     EXPECT_EQ(held(), 0);
+}
+
+TEST_F(HeldExitTest, AHeldExitOutlastsARelaunchAndSellsOnceTheBookHasALivePrice)
+{
+    holdAnExit();
+    broker.setOption(call580, 0.40, 0.42);
+    relaunch();
+    resume();
+    // Without a price the book would close the record at its entry price.
+    EXPECT_EQ(relaunched->openPositions().size(), 1);
+    EXPECT_EQ(broker.orders().size(), 1);
+
+    clock.advance(2min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    ASSERT_TRUE(relaunched->openPositions().isEmpty());
+    EXPECT_DOUBLE_EQ(relaunched->positions().first().exitPrice.value_or(0), 0.41);
+    EXPECT_EQ(broker.orders().last().limit, 0.40);
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
+
+    // It was applied once, and is not again after a further relaunch.
+    relaunch();
+    resume();
+    clock.advance(1min);
+    EXPECT_EQ(broker.orders().size(), 2);
+}
+
+TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed)
+{
+    holdAnExit();
+    relaunch();
+    resume();
+    ASSERT_NE(readFile(AlertBuyer::heldExitsFileName), "[]");
+    // The trader sells it himself before the book has a price.
+    ASSERT_TRUE(
+        relaunched->fakeSell(relaunched->openPositions().first().id, 0.25, {}, PaperPositions::manualSellReason));
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
+    clock.advance(1min);
+    EXPECT_EQ(broker.orders().size(), 2);
+    EXPECT_EQ(broker.holding(call580), 0);
+
+    const QByteArray cut = R"([{"exit":{"ticker":"SPY")";
+    writeFile(AlertBuyer::heldExitsFileName, cut);
+    relaunch();
+    EXPECT_THAT(error(),
+                testing::AllOf(HasText("Exits of the alerter that waited for trading to resume could not be "
+                                       "read"),
+                               HasText((storage.path(AlertBuyer::heldExitsFileName) + u".unreadable-1"_s).toUtf8())));
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName + u".unreadable-1"_s), cut);
+    relaunch();
+    EXPECT_EQ(error(), QString());
 }
 
 TEST_F(DiscordMonitorTest, WhatAllowedABuyIsAskedAgainAfterEachWaitOfItsOrderAndNothingIsBooked)
