@@ -99,19 +99,22 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
     if (!result.positionId || buy.exits.isEmpty())
         co_return result;
     // They were meant for what the alerter held then: the position that the order opened, and no later one. The book
-    // takes no exit while trading is paused, and these were read already: a catch-up would not bring them back.
+    // takes no exit while trading is paused, and these were read already: a catch-up would not bring them back. Nor
+    // has the book priced the new contract yet, and it would sell at the entry price: they wait for its next look.
     const bool paused = !m_services.gate.allowsTrading();
     for (const auto& [exit, messageId] : buy.exits) {
-        if (paused)
-            m_heldExits.append({exit, messageId, m_services.clock.now(), *result.positionId});
-        else
-            m_services.positions.handleDiscordExit(exit, false, messageId, {}, result.positionId);
+        m_heldExits.append({.exit = exit,
+                            .messageId = messageId,
+                            .filledAt = m_services.clock.now(),
+                            .positionId = *result.positionId,
+                            .forPrice = paused ? std::nullopt : std::optional(true)});
     }
-    if (paused) {
-        // Held on disk too, for a quit meanwhile would lose them.
-        saveHeldExits();
+    // Held on disk too, for a quit meanwhile would lose them.
+    saveHeldExits();
+    if (paused)
         result.detail += u" · The alerter sold before the fill: that exit waits for trading to resume"_s;
-    }
+    else
+        applyHeldExits();
     co_return result;
 }
 
@@ -144,20 +147,42 @@ void AlertBuyer::applyHeldExits()
         const auto position = m_services.positions.find(held.positionId);
         return !position || !position->isOpen();
     }) > 0;
-    const QList<HeldExit> due = mayApplyHeld() ? std::exchange(m_heldExits, {}) : QList<HeldExit>();
+    QList<HeldExit> due;
+    for (auto held = m_heldExits.begin(); held != m_heldExits.end();) {
+        if (mayApply(*held)) {
+            due.append(*held);
+            held = m_heldExits.erase(held);
+        } else {
+            ++held;
+        }
+    }
     changed = changed || !due.isEmpty();
     // Each is taken off the list before it is applied, since the book's signals come back here meanwhile. Applying
     // one again after a quit in between does nothing: a close leaves no open position, a trim records its message.
-    for (const auto& [exit, messageId, filledAt, positionId] : due)
-        m_services.positions.handleDiscordExit(exit, false, messageId, filledAt, positionId);
+    // One that waited only for a price came in live, and is not one that was missed.
+    for (const HeldExit& held : due) {
+        m_services.positions.handleDiscordExit(held.exit, false, held.messageId,
+                                               held.forPrice ? std::nullopt : std::optional(held.filledAt),
+                                               held.positionId);
+    }
     if (changed)
         saveHeldExits();
 }
 
-bool AlertBuyer::mayApplyHeld() const
+bool AlertBuyer::mayApply(const HeldExit& held) const
 {
     // The book's poll goes on while trading is paused, but after a launch or a wake it has no prices yet.
-    return m_services.gate.allowsTrading() && m_services.positions.priceStatus() == PaperPositions::PriceStatus::live;
+    if (!m_services.gate.allowsTrading()
+        || (!held.forPrice && m_services.positions.priceStatus() != PaperPositions::PriceStatus::live))
+        return false;
+    // Its contract has a price, or the book has looked at it since the fill and found none: waiting longer would only
+    // hold up the sale.
+    const auto position = m_services.positions.find(held.positionId);
+    if (!position)
+        return false;
+    const auto snapshot = m_services.positions.livePrices().constFind(position->contractSymbol);
+    return m_services.positions.midOf(*position)
+           || (snapshot != m_services.positions.livePrices().cend() && snapshot->refreshedAt >= held.filledAt);
 }
 
 void AlertBuyer::saveHeldExits()

@@ -24,7 +24,8 @@ public:
         std::optional<QUuid> positionId;
     };
 
-    /// An exit that came in while an order was out, and found trading paused when the order filled.
+    /// An exit that came in while an order was out, and found trading paused when the order filled, or the book
+    /// without a price of the contract yet.
     struct HeldExit {
         ParsedExit exit;
         QString messageId;
@@ -32,6 +33,8 @@ public:
         QDateTime filledAt;
         /// That position: no other is its business.
         QUuid positionId;
+        /// Trading went on at the fill: it waits only for the book's first look at the contract since.
+        std::optional<bool> forPrice;
 
         bool operator==(const HeldExit&) const = default;
     };
@@ -102,7 +105,7 @@ private:
     Result record(const PaperBuy& buy, const QString& how);
 
     void loadHeldExits();
-    bool mayApplyHeld() const;
+    bool mayApply(const HeldExit& held) const;
     void saveHeldExits();
 
     const MonitorServices& m_services;
@@ -115,6 +118,6 @@ private:
     std::optional<QString> m_heldExitsUnread;
 };
 
-BOOST_DESCRIBE_STRUCT(AlertBuyer::HeldExit, (), (exit, messageId, filledAt, positionId))
+BOOST_DESCRIBE_STRUCT(AlertBuyer::HeldExit, (), (exit, messageId, filledAt, positionId, forPrice))
 
 } // namespace corvantine

@@ -534,6 +534,23 @@ TEST_F(HeldExitTest, AHeldExitOutlastsARelaunchAndSellsOnceTheBookHasALivePrice)
     EXPECT_EQ(broker.orders().size(), 2);
 }
 
+TEST_F(HeldExitTest, AnExitThatOvertookABuySellsWhatFilledOnceTheBookHasPricedIt)
+{
+    // Trading goes on, but the book has not priced the new contract when the order fills.
+    setMode(Mode::live);
+    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
+    post(fullAlert);
+    clock.advance(2s);
+    broker.setOption(call580, 0.40, 0.42);
+    post("stopped out of SPY");
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    ASSERT_TRUE(book.openPositions().isEmpty());
+    EXPECT_DOUBLE_EQ(book.positions().first().exitPrice.value_or(0), 0.41);
+    EXPECT_EQ(broker.orders().last().limit, 0.40);
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
+}
+
 TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed)
 {
     holdAnExit();
