@@ -293,6 +293,30 @@ TEST_F(Window, OnlyGoingLiveAsksFirst)
     EXPECT_EQ(stores().executor.mode(), Mode::live);
 }
 
+TEST_F(Window, GoingLiveIsRefusedOnceTastytradeIsSignedOutUnderTheSheet)
+{
+    signIn();
+    Driver& ui = open();
+    ui.click("Live");
+    stores().tasty.signOut();
+    ManualClock::settle();
+    ASSERT_FALSE(stores().tasty.isSignedIn());
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::off);
+    EXPECT_TRUE(ui.shows("Tastytrade was disconnected while this was open, so LIVE was not turned on."));
+    for (const QSize size : {QSize(1680, 1050), QSize(1280, 800)}) {
+        window->resize(size);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(qformat("go-live-signed-out-{}", size.width()));
+    }
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(stores().executor.mode(), Mode::off);
+    EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::off);
+}
+
 TEST_F(Window, TheTopBarFollowsPricesAndTheClock)
 {
     fillBook(20, 3);
