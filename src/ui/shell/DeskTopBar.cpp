@@ -222,19 +222,25 @@ QWidget* DeskTopBar::health()
         mark,
         Column{{.spacing = 2}, new Label(u"System Health"_s, Font::meta, Theme::secondary, {.elide = true}), summary}});
     pane->setMaximumWidth(230);
-    pane->watch(
-        {&m_stores.tasty, &m_stores.monitor, &m_stores.account, &m_stores.executor, &m_stores.gate, &m_stores.storage},
-        [=, this] {
-            const QStringList issues = ShellText::issues(m_stores);
-            if (issues.isEmpty()) {
-                mark->set(Icon::checkCircleFill, Theme::positive);
-                summary->set(u"All systems operational"_s, Theme::text);
-            } else {
-                mark->set(Icon::warningFill, Theme::warning);
-                summary->set(issues.join(u" · "_s), Theme::warning);
-            }
-            pane->setToolTip(issues.join(u'\n'));
-        });
+    // The clock is a source because the alarm of a lost order record goes when its New York day ends.
+    pane->watch({&m_stores.tasty,
+                 &m_stores.monitor,
+                 &m_stores.account,
+                 &m_stores.executor,
+                 &m_stores.gate,
+                 &m_stores.storage,
+                 {this, &DeskTopBar::clockTicked}},
+                [=, this] {
+                    const QStringList issues = ShellText::issues(m_stores);
+                    if (issues.isEmpty()) {
+                        mark->set(Icon::checkCircleFill, Theme::positive);
+                        summary->set(u"All systems operational"_s, Theme::text);
+                    } else {
+                        mark->set(Icon::warningFill, Theme::warning);
+                        summary->set(issues.join(u" · "_s), Theme::warning);
+                    }
+                    pane->setToolTip(issues.join(u'\n'));
+                });
     return pane;
 }
 
