@@ -630,6 +630,13 @@ struct LostMarksTest : LiveOrderExecutorTest {
         ASSERT_TRUE(file.setFileTime(at, QFileDevice::FileModificationTime));
     }
     qsizetype lostAlarms() const { return notifier.titles().count(lostTitle); }
+    /// Leaves a buy of 3 without a final status, its cancel never confirmed, and damages the record of it.
+    void loseTheRecordOfAnUnsettledBuy()
+    {
+        broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+        ASSERT_TRUE(buy(3, 1.5).uncertain);
+        damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    }
     QString saleIn(LiveOrderExecutor& next, qint64 quantity = 3)
     {
         next.clearLog();
@@ -773,9 +780,7 @@ TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
 TEST_F(LostMarksTest, TheAlarmStandsInTheLogAndTheLastErrorWhileTheDoubtLastsUntilTheLogIsCleared)
 {
     broker.setHolding(call, 10);
-    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
-    ASSERT_TRUE(buy(3, 1.5).uncertain);
-    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    loseTheRecordOfAnUnsettledBuy();
     notifier.posted.clear();
     const auto alarmEntries = [](const LiveOrderExecutor& each) {
         return std::ranges::count(each.log(), u"ALERT"_s, &LiveOrderExecutor::LogEntry::side);
@@ -821,9 +826,7 @@ TEST_F(LostMarksTest, TheAlarmStandsInTheLogAndTheLastErrorWhileTheDoubtLastsUnt
 
     // Not cleared, it goes with the doubt when the New York day ends.
     beginCase(10);
-    broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
-    ASSERT_TRUE(buy(3, 1.5).uncertain);
-    damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    loseTheRecordOfAnUnsettledBuy();
     LiveOrderExecutor fourth = relaunched();
     ASSERT_TRUE(fourth.lostRecordAlarm());
     clock.suspend(24h);
