@@ -75,7 +75,10 @@ ActivityItem orderActivity(const LiveOrderExecutor::LogEntry& entry)
 {
     return {.id = entry.id,
             .kind = ActivityItem::Kind::order,
-            .details = qformat("{} {} {} @ {}", entry.side, entry.quantity, entry.symbol, Fmt::price(entry.price)),
+            // An alarm of the log is of no contract.
+            .details = entry.symbol.isEmpty() ? entry.side
+                                              : qformat("{} {} {} @ {}", entry.side, entry.quantity, entry.symbol,
+                                                        Fmt::price(entry.price)),
             .status = entry.ok ? TonedText{u"OK"_s, Tone::positive} : TonedText{u"Failed"_s, Tone::negative},
             .note = entry.mode + u" · "_s + entry.detail};
 }

@@ -21,6 +21,9 @@ QString withCapital(const QString& word)
 
 QString orderText(const LiveOrderExecutor::LogEntry& entry)
 {
+    // An alarm of the log is of no contract.
+    if (entry.symbol.isEmpty())
+        return {};
     return qformat("{} ×{}{}", entry.symbol.simplified(), entry.quantity,
                    entry.price ? qformat(" @ {:.2f}", *entry.price) : QString());
 }

@@ -66,6 +66,10 @@ TonedText ShellText::marketStatus(MarketStatus::Session session)
 QStringList ShellText::issues(const Stores& stores)
 {
     QStringList found;
+    // Named, and first, since a desktop may refuse its notification and a long line is cut short.
+    const auto lostRecord = stores.executor.lostRecordAlarm();
+    if (lostRecord)
+        found << u"Order record lost"_s;
     if (!stores.tasty.isSignedIn())
         found << u"Broker not connected"_s;
     if (stores.monitor.halted())
@@ -74,7 +78,7 @@ QStringList ShellText::issues(const Stores& stores)
         found << u"Monitor error"_s;
     if (stores.account.values().autoBuyHalted)
         found << u"Auto-buy halted"_s;
-    if (stores.executor.lastError())
+    if (stores.executor.lastError() && stores.executor.lastError() != lostRecord)
         found << u"Order error"_s;
     if (!stores.gate.allowsTrading())
         found << u"Trading paused"_s;

@@ -30,6 +30,7 @@ constexpr std::chrono::seconds salesWaitLimit = 60s;
 constexpr std::chrono::seconds unlistedPlacementWait = 1min;
 constexpr qsizetype notifiedReasonCharacters = 80;
 const QString budgetLoweredText = u"The budget per trade was lowered while the buy waited"_s;
+const QString lostRecordTitle = u"LIVE ORDER RECORD LOST"_s;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
 {
@@ -200,32 +201,55 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     });
     if (m_values.mode == Mode::live)
         m_values.mode = Mode::off;
-    if (const auto& why = m_marks.lostAtLaunch()) {
-        m_lastError = u"The record of today's unsettled orders could not be read: "_s + *why;
-        m_notifications.notify(Notifications::Category::breaker, u"LIVE ORDER RECORD LOST"_s,
-                               qformat("{}. Until the day ends in New York, check Tastytrade whenever an order ends "
-                                       "short: the desk reports it as unknown unless the account's orders show that "
-                                       "no earlier order of its contract can still fill.",
-                                       *m_lastError));
+    if (const auto alarm = lostRecordAlarm()) {
+        // Raised at the launch that found the loss. A desktop may refuse the notification, so the log keeps the alarm
+        // where the trader reads it.
+        if (m_marks.lostAtLaunch()) {
+            const QString body = qformat("{}. Until the day ends in New York, check Tastytrade whenever an order ends "
+                                         "short: the desk reports it as unknown unless the account's orders show that "
+                                         "no earlier order of its contract can still fill.",
+                                         *alarm);
+            m_notifications.notify(Notifications::Category::breaker, lostRecordTitle, body);
+            append({.side = u"ALERT"_s, .detail = qformat("{} — {}", lostRecordTitle, body)});
+        }
+        // It stands after a relaunch too, while the doubt lasts and the log that holds it is not cleared.
+        m_lastError = m_alarm = alarm;
     }
     save();
 }
 
+std::optional<QString> LiveOrderExecutor::lostRecordAlarm() const
+{
+    const auto why = m_marks.standingAlarm();
+    return why ? std::optional(u"The record of today's unsettled orders could not be read: "_s + *why) : std::nullopt;
+}
+
 Task<> LiveOrderExecutor::refreshAccounts()
 {
+    // Its own error shows over the latest alarm only until the accounts load, and an alarm raised while the list
+    // loads is not cleared by it.
+    const auto showOwn = [this](std::optional<QString> error) {
+        if (error) {
+            m_lastError = std::move(error);
+            m_accountsErrorShown = true;
+        } else if (std::exchange(m_accountsErrorShown, false)) {
+            m_lastError = m_alarm;
+        }
+    };
     try {
         m_availableAccounts = co_await m_api.getAccountNumbers();
     } catch (const Error& error) {
-        m_lastError = u"Could not load accounts: "_s + error.message();
+        showOwn(u"Could not load accounts: "_s + error.message());
         Q_EMIT changed();
         co_return;
     }
-    m_lastError.reset();
     if (m_availableAccounts.isEmpty()) {
-        m_lastError = u"No open Tastytrade accounts on this login."_s;
+        showOwn(u"No open Tastytrade accounts on this login."_s);
         m_values.accountNumber.reset();
-    } else if (!m_values.accountNumber || !m_availableAccounts.contains(*m_values.accountNumber)) {
-        m_values.accountNumber = m_availableAccounts.first();
+    } else {
+        showOwn(std::nullopt);
+        if (!m_values.accountNumber || !m_availableAccounts.contains(*m_values.accountNumber))
+            m_values.accountNumber = m_availableAccounts.first();
     }
     save();
 }
@@ -234,6 +258,9 @@ void LiveOrderExecutor::clearLog()
 {
     m_log.clear();
     m_lastError.reset();
+    m_alarm.reset();
+    m_accountsErrorShown = false;
+    m_marks.clearAlarm();
     saveLog();
 }
 
@@ -914,8 +941,10 @@ void LiveOrderExecutor::append(LogEntry entry)
     entry.id = QUuid::createUuid();
     entry.at = m_clock.now();
     entry.mode = toText(mode());
-    if (!entry.ok)
-        m_lastError = qformat("{} {}: {}", entry.side, OCCParser::shortSymbol(entry.symbol), entry.detail);
+    if (!entry.ok) {
+        m_lastError = m_alarm = qformat("{} {}: {}", entry.side, OCCParser::shortSymbol(entry.symbol), entry.detail);
+        m_accountsErrorShown = false;
+    }
     m_log.prepend(std::move(entry));
     m_log.resize(std::min(m_log.size(), maxLogEntries));
     saveLog();

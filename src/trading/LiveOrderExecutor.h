@@ -110,11 +110,16 @@ public:
     const QStringList& availableAccounts() const { return m_availableAccounts; }
     /// Newest first.
     const QList<LogEntry>& log() const { return m_log; }
+    /// The latest alarm, which stands until the log is cleared, or the error of loading the accounts while that lasts.
     const std::optional<QString>& lastError() const { return m_lastError; }
+    /// Why the record of today's unsettled orders could not be read, as lastError() put it: it stands while that doubt
+    /// lasts, also after a relaunch, until the log is cleared.
+    std::optional<QString> lostRecordAlarm() const;
 
-    /// Lists the login's accounts and selects the first if the selected one is not among them. Never throws.
+    /// Lists the login's accounts and selects the first if the selected one is not among them. Its error is shown over
+    /// an alarm only until the accounts load. Never throws.
     Task<> refreshAccounts();
-    /// Clears lastError() too.
+    /// Clears lastError() and the alarm of a lost record too: the trader has seen them.
     void clearLog();
 
     /// The contracts that the budget buys at a limit.
@@ -244,6 +249,10 @@ private:
     QStringList m_availableAccounts;
     QList<LogEntry> m_log;
     std::optional<QString> m_lastError;
+    /// The latest alarm, which lastError() shows again once the accounts' own error goes.
+    std::optional<QString> m_alarm;
+    /// lastError() is the error of loading the accounts.
+    bool m_accountsErrorShown = false;
     /// By contract; the first of each queue is the one running.
     QHash<QString, QList<LiveSale>> m_sellChains;
     /// What a sale of its contract needs to know of a buy under way.

@@ -141,6 +141,19 @@ std::optional<QString> UnsettledMarks::lostFor(const QString& account, const QSt
     return cleared ? std::nullopt : std::optional(lost.why);
 }
 
+std::optional<QString> UnsettledMarks::standingAlarm() const
+{
+    return lostToday() && !m_lost.first().alarmCleared ? std::optional(m_lost.first().why) : std::nullopt;
+}
+
+void UnsettledMarks::clearAlarm()
+{
+    if (!standingAlarm())
+        return;
+    m_lost.first().alarmCleared = m_clock.now();
+    saveLost();
+}
+
 bool UnsettledMarks::endedBefore(const QString& account, qint64 orderId, const QDateTime& since) const
 {
     return lostToday() && std::ranges::any_of(m_lost.first().ended, [&](const Ended& order) {

@@ -66,6 +66,8 @@ public:
         QList<Cleared> cleared;
         /// Orders of the day seen ended since.
         QList<Ended> ended;
+        /// When the trader cleared the order log that held its alarm. The doubt stays; the alarm has been seen.
+        std::optional<ReferenceDate> alarmCleared;
 
         bool operator==(const Lost&) const = default;
     };
@@ -89,6 +91,10 @@ public:
     /// Why the holding cannot speak for an order of it that begins now: the day's marks could not be read, and its
     /// orders have not been seen since to hold none that can still fill.
     std::optional<QString> lostFor(const QString& account, const QString& symbol) const;
+    /// Why today's marks could not be read, while that doubt lasts and the trader has not cleared its alarm.
+    std::optional<QString> standingAlarm() const;
+    /// The trader has seen the alarm of today's lost marks. What they left in doubt stays in doubt.
+    void clearAlarm();
     /// When today's marks that could not be read were last written, at the latest.
     QDateTime lostAt() const { return m_lost.isEmpty() ? QDateTime() : QDateTime(m_lost.first().at); }
     /// An order seen ended at a look, before `since`: its fills came before then.
@@ -121,6 +127,6 @@ BOOST_DESCRIBE_STRUCT(UnsettledOrder, (),
                       (account, symbol, action, quantity, externalIdentifier, orderId, known, at, seen))
 BOOST_DESCRIBE_STRUCT(UnsettledMarks::Cleared, (), (account, symbol, at))
 BOOST_DESCRIBE_STRUCT(UnsettledMarks::Ended, (), (account, orderId, at))
-BOOST_DESCRIBE_STRUCT(UnsettledMarks::Lost, (), (at, why, cleared, ended))
+BOOST_DESCRIBE_STRUCT(UnsettledMarks::Lost, (), (at, why, cleared, ended, alarmCleared))
 
 } // namespace corvantine

@@ -168,6 +168,53 @@ TEST_F(LiveOrderExecutorTest, SelectsAListedAccountAndKeepsItWhenTheListCannotBe
     EXPECT_EQ(executor.values().accountNumber, std::nullopt);
 }
 
+TEST_F(LiveOrderExecutorTest, AnAlarmStandsOverLoadingTheAccountsUntilTheLogIsCleared)
+{
+    const std::pair<const char*, std::function<void()>> alarms[] = {
+        {"BUY SPY 251121C00450000: Order failed: HTTP 422: One or more preflight checks failed · Not enough buying power.",
+         [this] {
+             broker.refuseNextOrder(u"Not enough buying power."_s);
+             buy(1, 1.5);
+         }},
+        {"BUY SPY 251121C00450000: OUTCOME UNKNOWN",
+         [this] {
+             broker.script({.method = "POST", .target = orders, .drop = true});
+             buy(1, 1.5);
+         }},
+        {"SELL SPY 251121C00450000: SELL FAILED — check Tastytrade now: HTTP 500: down",
+         [this] {
+             broker.script({.target = u"/positions"_s, .reply = Reply{500, "down"}});
+             sell(2);
+         }},
+    };
+    for (const auto& [text, raise] : alarms) {
+        beginCase(2);
+        raise();
+        const auto alarm = executor.lastError();
+        ASSERT_THAT(alarm.value_or(QString()), HasText(text));
+        await(executor.refreshAccounts());
+        EXPECT_EQ(executor.lastError(), alarm) << text;
+        // The accounts' own error shows while it lasts, and goes with it.
+        broker.script({.target = u"/customers/me/accounts"_s, .reply = Reply{500, "down"}});
+        await(executor.refreshAccounts());
+        EXPECT_EQ(executor.lastError(), u"Could not load accounts: HTTP 500: down"_s);
+        await(executor.refreshAccounts());
+        EXPECT_EQ(executor.lastError(), alarm) << text;
+        executor.clearLog();
+        EXPECT_EQ(executor.lastError(), std::nullopt);
+    }
+
+    // An alarm raised while the accounts load stands over them.
+    beginCase(2);
+    broker.script({.target = u"/customers/me/accounts"_s, .delay = 5s});
+    broker.script({.target = u"/positions"_s, .reply = Reply{500, "down"}});
+    Task<> loading = executor.refreshAccounts();
+    startSale(2);
+    clock.advance(10s);
+    ASSERT_TRUE(loading.isReady());
+    EXPECT_THAT(executor.lastError().value_or(QString()), HasText("SELL FAILED"));
+}
+
 TEST_F(LiveOrderExecutorTest, RefusesABuyWithoutSendingOrLoggingAnything)
 {
     EXPECT_EQ(buy(1, qQNaN()).message, u"No usable limit price"_s);
@@ -583,6 +630,13 @@ struct LostMarksTest : LiveOrderExecutorTest {
         ASSERT_TRUE(file.setFileTime(at, QFileDevice::FileModificationTime));
     }
     qsizetype lostAlarms() const { return notifier.titles().count(lostTitle); }
+    /// Leaves a buy of 3 without a final status, its cancel never confirmed, and damages the record of it.
+    void loseTheRecordOfAnUnsettledBuy()
+    {
+        broker.planNextOrder({.fills = {{25s, 2}}, .cancelDelay = StandInOrderBook::never});
+        ASSERT_TRUE(buy(3, 1.5).uncertain);
+        damage(LiveOrderExecutor::unsettledFileName, clock.now());
+    }
     QString saleIn(LiveOrderExecutor& next, qint64 quantity = 3)
     {
         next.clearLog();
@@ -721,6 +775,63 @@ TEST_F(LostMarksTest, TheDoubtOutlastsARelaunchThatDayAndEndsWithIt)
     broker.planNextOrder({.fills = {{2s, 1}}});
     EXPECT_EQ(saleIn(later), u"Limit $1.23 filled 1/3 · market 2/2 (Filled) · Stop"_s);
     EXPECT_EQ(dayOrderReads(), 0);
+}
+
+TEST_F(LostMarksTest, TheAlarmStandsInTheLogAndTheLastErrorWhileTheDoubtLastsUntilTheLogIsCleared)
+{
+    broker.setHolding(call, 10);
+    loseTheRecordOfAnUnsettledBuy();
+    notifier.posted.clear();
+    const auto alarmEntries = [](const LiveOrderExecutor& each) {
+        return std::ranges::count(each.log(), u"ALERT"_s, &LiveOrderExecutor::LogEntry::side);
+    };
+    {
+        LiveOrderExecutor next = relaunched();
+        ASSERT_EQ(lostAlarms(), 1);
+        const LiveOrderExecutor::LogEntry entry = next.log().value(0);
+        EXPECT_EQ(entry.side, u"ALERT"_s);
+        EXPECT_FALSE(entry.ok);
+        EXPECT_EQ(entry.detail, lostTitle + u" — "_s + notifier.posted.last().body);
+        EXPECT_THAT(entry.detail, HasText("LIVE ORDER RECORD LOST — The record of today's unsettled orders could not "
+                                          "be read: live-execution-unsettled.json could not be read ("));
+        const auto alarm = next.lastError();
+        EXPECT_THAT(alarm.value_or(QString()), HasText("live-execution-unsettled.json could not be read ("));
+        EXPECT_EQ(next.lostRecordAlarm(), alarm);
+        // As the Signals page does when it first shows.
+        await(next.refreshAccounts());
+        EXPECT_EQ(next.lastError(), alarm);
+    }
+
+    // The second launch raises no notification and writes no second entry, but the alarm stands.
+    {
+        LiveOrderExecutor second = relaunched();
+        EXPECT_EQ(lostAlarms(), 1);
+        EXPECT_EQ(alarmEntries(second), 1);
+        ASSERT_TRUE(second.lostRecordAlarm());
+        EXPECT_EQ(second.lastError(), second.lostRecordAlarm());
+        await(second.refreshAccounts());
+        EXPECT_EQ(second.lastError(), second.lostRecordAlarm());
+
+        // Cleared by the trader, it is seen: it stays gone after a relaunch, while the doubt stays.
+        second.clearLog();
+        EXPECT_EQ(second.lostRecordAlarm(), std::nullopt);
+    }
+    LiveOrderExecutor third = relaunched();
+    EXPECT_EQ(third.lastError(), std::nullopt);
+    EXPECT_EQ(third.lostRecordAlarm(), std::nullopt);
+    EXPECT_EQ(lostAlarms(), 1);
+    broker.planNextOrder({.attachDelay = StandInOrderBook::never, .fillOnCancel = 2});
+    EXPECT_THAT(saleIn(third), HasText(lostRecord));
+    EXPECT_EQ(holdingOnceAllHasFilled(), 10);
+
+    // Not cleared, it goes with the doubt when the New York day ends.
+    beginCase(10);
+    loseTheRecordOfAnUnsettledBuy();
+    LiveOrderExecutor fourth = relaunched();
+    ASSERT_TRUE(fourth.lostRecordAlarm());
+    clock.suspend(24h);
+    EXPECT_EQ(fourth.lostRecordAlarm(), std::nullopt);
+    EXPECT_EQ(relaunched().lastError(), std::nullopt);
 }
 
 TEST_F(LostMarksTest, WhenBothFilesAreDamagedTheLatestWriteSaysWhoseDayItIs)

@@ -103,7 +103,7 @@ private:
 };
 
 Sheet* askAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
-                  Action onConfirm, const QString& note)
+                  Action onConfirm, Action onGone, const QString& note)
 {
     const std::optional<Confirmation> asked = question();
     if (!asked) {
@@ -115,11 +115,16 @@ Sheet* askAsShown(QWidget& owner, const Clock& clock, std::function<std::optiona
         shown.note = note;
     const Asked sheet = ask(owner, shown,
                             [owner = QPointer(&owner), &clock, asked = *asked, question = std::move(question),
-                             onConfirm = std::move(onConfirm)] {
+                             onConfirm = std::move(onConfirm), onGone = std::move(onGone)] {
                                 if (!owner)
                                     return;
-                                if (const auto now = question(); now && *now != asked)
-                                    askAsShown(*owner, clock, question, onConfirm, changedNote);
+                                const auto now = question();
+                                if (!now && onGone)
+                                    onGone();
+                                else if (!now)
+                                    refuseAsShown(*owner, clock, asked.title, nothingToConfirmText);
+                                else if (*now != asked)
+                                    askAsShown(*owner, clock, question, onConfirm, onGone, changedNote);
                                 else
                                     onConfirm();
                             });
@@ -225,9 +230,16 @@ Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm)
 }
 
 Sheet* confirmAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
-                      Action onConfirm)
+                      Action onConfirm, Action onGone)
 {
-    return askAsShown(owner, clock, std::move(question), std::move(onConfirm), {});
+    return askAsShown(owner, clock, std::move(question), std::move(onConfirm), std::move(onGone), {});
+}
+
+Sheet* refuseAsShown(QWidget& owner, const Clock& clock, const QString& title, const QString& why)
+{
+    const Asked sheet = ask(owner, {.title = title, .action = u"OK"_s, .cancel = {}, .note = why}, {});
+    new AskedAgain(*sheet.sheet, clock, *sheet.action);
+    return sheet.sheet;
 }
 
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message)

@@ -60,11 +60,18 @@ struct Confirmation {
 Sheet* confirm(QWidget& owner, const Confirmation& question, Action onConfirm);
 /// Asks what `question()` gives now, as confirm() does, and calls it again when the user takes the action: if it reads
 /// otherwise by then, `onConfirm` does not run and the sheet asks again with what it gives now, so that the user never
-/// confirms another thing than the one shown. Where it gives nothing there is nothing to ask, and `onConfirm` runs at
-/// once; it must then say itself why it does nothing, if it does nothing. The sheet asked again takes a press of its
-/// action, by the pointer or the keyboard, only once the trader aimed at it again, as PressGuard says, on `clock`.
+/// confirms another thing than the one shown. If it gives nothing by then, `onConfirm` does not run either: `onGone`
+/// runs, and must say why nothing is done, or without it a sheet says nothingToConfirmText. Where it gives nothing at
+/// first there is nothing to ask, and `onConfirm` runs at once; it must then say itself why it does nothing, if it does
+/// nothing. The sheet asked again takes a press of its action, by the pointer or the keyboard, only once the trader
+/// aimed at it again, as PressGuard says, on `clock`.
 Sheet* confirmAsShown(QWidget& owner, const Clock& clock, std::function<std::optional<Confirmation>()> question,
-                      Action onConfirm);
+                      Action onConfirm, Action onGone = {});
+inline const QString nothingToConfirmText =
+    u"This changed while it was open, and there is nothing left to confirm. Nothing was done."_s;
+/// Says why what the trader just confirmed was not done. It opens where the sheet confirmed lay, so its OK takes a
+/// press as a sheet asked again does.
+Sheet* refuseAsShown(QWidget& owner, const Clock& clock, const QString& title, const QString& why);
 /// A message with an OK button.
 Sheet* showAlert(QWidget& owner, const QString& title, const QString& message);
 

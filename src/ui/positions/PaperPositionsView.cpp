@@ -105,21 +105,30 @@ void PaperPositionsView::remove(const PaperPosition& position)
     };
     // A trim may change the record while the trader reads the sheet, and "Delete record" is for the one shown. A
     // record that is no longer open and live needs no asking: removeAsShown() refuses a closed one, and says why.
+    const QString title = u"Delete a LIVE position?"_s;
     confirmAsShown(
         *this, m_clock,
-        [this, id = position.id]() -> std::optional<Confirmation> {
+        [this, id = position.id, title]() -> std::optional<Confirmation> {
             const auto held = m_book.find(id);
             if (!held || !held->isOpen() || !held->liveAccount)
                 return std::nullopt;
             return Confirmation{
-                .title = u"Delete a LIVE position?"_s,
+                .title = title,
                 .message = qformat(
                     "This deletes only the record. The broker position ({} × {} {}) stays open in Tastytrade account {}, and no stop or target will sell it.",
                     held->quantity, held->ticker, positionContractText(*held), *held->liveAccount),
                 .action = u"Delete record"_s,
                 .destructive = true};
         },
-        removeAsShown);
+        removeAsShown,
+        // No longer an open live record under the sheet, it is not deleted unasked: a sold one says so as above.
+        [this, id = position.id, title] {
+            const auto held = m_book.find(id);
+            if (held && !held->isOpen())
+                report(Outcome::failure(PaperPositions::alreadyClosedText));
+            else
+                refuseAsShown(*this, m_clock, title, nothingToConfirmText);
+        });
 }
 
 void PaperPositionsView::report(const Outcome& outcome)

@@ -18,6 +18,8 @@ constexpr Duration marketClockStep = 30s;
 /// In a narrower window the items of the bar move closer together, so that each keeps its width.
 constexpr int widestGap = 18;
 constexpr int narrowestGap = 6;
+const QString signedOutUnderSheetText =
+    u"Tastytrade was disconnected while this was open, so LIVE was not turned on. Connect it, then switch again."_s;
 
 QWidget* logo()
 {
@@ -118,17 +120,24 @@ void DeskTopBar::chooseMode(LiveOrderExecutor::Mode mode)
         return;
     }
     // The budget may change while the trader reads it, and "Go live" is for the one shown.
+    const QString title = u"Switch to LIVE trading?"_s;
     confirmAsShown(
         *this, m_stores.clock,
-        [&executor] {
+        [&executor, title] {
             return std::optional<Confirmation>(
-                {.title = u"Switch to LIVE trading?"_s,
+                {.title = title,
                  .message = qformat("Monitor buys and exits will place real Tastytrade orders, capped at {} per trade.",
                                     Fmt::usd(executor.values().maxDollarsPerTrade, Fmt::whole)),
                  .action = u"Go live"_s,
                  .destructive = true});
         },
-        apply);
+        // Live may be chosen while signed out, but not once Tastytrade was signed out under the sheet.
+        [this, apply, title, signedIn = m_stores.tasty.isSignedIn()] {
+            if (signedIn && !m_stores.tasty.isSignedIn())
+                refuseAsShown(*this, m_stores.clock, title, signedOutUnderSheetText);
+            else
+                apply();
+        });
 }
 
 QWidget* DeskTopBar::broker()
@@ -213,19 +222,25 @@ QWidget* DeskTopBar::health()
         mark,
         Column{{.spacing = 2}, new Label(u"System Health"_s, Font::meta, Theme::secondary, {.elide = true}), summary}});
     pane->setMaximumWidth(230);
-    pane->watch(
-        {&m_stores.tasty, &m_stores.monitor, &m_stores.account, &m_stores.executor, &m_stores.gate, &m_stores.storage},
-        [=, this] {
-            const QStringList issues = ShellText::issues(m_stores);
-            if (issues.isEmpty()) {
-                mark->set(Icon::checkCircleFill, Theme::positive);
-                summary->set(u"All systems operational"_s, Theme::text);
-            } else {
-                mark->set(Icon::warningFill, Theme::warning);
-                summary->set(issues.join(u" · "_s), Theme::warning);
-            }
-            pane->setToolTip(issues.join(u'\n'));
-        });
+    // The clock is a source because the alarm of a lost order record goes when its New York day ends.
+    pane->watch({&m_stores.tasty,
+                 &m_stores.monitor,
+                 &m_stores.account,
+                 &m_stores.executor,
+                 &m_stores.gate,
+                 &m_stores.storage,
+                 {this, &DeskTopBar::clockTicked}},
+                [=, this] {
+                    const QStringList issues = ShellText::issues(m_stores);
+                    if (issues.isEmpty()) {
+                        mark->set(Icon::checkCircleFill, Theme::positive);
+                        summary->set(u"All systems operational"_s, Theme::text);
+                    } else {
+                        mark->set(Icon::warningFill, Theme::warning);
+                        summary->set(issues.join(u" · "_s), Theme::warning);
+                    }
+                    pane->setToolTip(issues.join(u'\n'));
+                });
     return pane;
 }
 

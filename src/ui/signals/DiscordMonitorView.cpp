@@ -80,7 +80,7 @@ Pane* DiscordMonitorView::liveLogSection()
     LiveOrderExecutor& executor = m_stores.executor;
     auto* section =
         new LogSection(u"Tastytrade order log"_s, u"No orders yet. DRY RUN and LIVE buys and sells appear here."_s,
-                       {{Font::meta.medium(), 34}, {Font::meta, 52}, {Font::mono(11).medium(), 232}, {Font::meta}},
+                       {{Font::meta.medium(), 40}, {Font::meta, 52}, {Font::mono(11).medium(), 232}, {Font::meta}},
                        [&executor] { executor.clearLog(); });
     section->watch({&executor, new SecondHand(m_stores.clock, section)}, [this, &executor, section] {
         section->display(MonitorText::orderLogCounts(executor.log(), executor.mode()),

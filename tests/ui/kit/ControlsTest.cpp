@@ -303,6 +303,57 @@ TEST(Sheet, AQuestionAskedAgainTakesNoPressThatWasNotAimedAtWhatItSaysNow)
     EXPECT_EQ(confirmed, 2);
 }
 
+TEST(Sheet, AQuestionThatReadsAsNothingAtTheConfirmIsRefusedAndSaysWhy)
+{
+    ManualClock clock{newYorkTime("2025-11-17 10:00"), Dates::newYork()};
+    bool there = true;
+    int confirmed = 0;
+    Pane page;
+    auto* ask = new GhostButton(u"Ask"_s, [&] {
+        confirmAsShown(
+            page, clock,
+            [&]() -> std::optional<Confirmation> {
+                if (!there)
+                    return std::nullopt;
+                return Confirmation{.title = u"Delete a LIVE position?"_s, .action = u"Delete record"_s};
+            },
+            [&] { ++confirmed; });
+    });
+    page.setContent(ask);
+    const Driver ui(page, {600, 400});
+    const QString& refusal = nothingToConfirmText;
+
+    // What the sheet named goes while it is open: the trader's click does nothing, and a sheet says why.
+    ui.click("Ask");
+    there = false;
+    ui.click("Delete record");
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_TRUE(ui.shows(refusal));
+    EXPECT_TRUE(ui.shows("Delete a LIVE position?"));
+    ui.screenshot("sheet-refused");
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(confirmed, 0);
+
+    // The second click of a double click does not take the refusal away unread.
+    there = true;
+    ui.click("Ask");
+    there = false;
+    ui.doubleClick("Delete record");
+    EXPECT_TRUE(ui.shows(refusal));
+    EXPECT_EQ(confirmed, 0);
+
+    // Where it gives nothing from the start, there is nothing to ask.
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    ui.click("Ask");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(confirmed, 1);
+}
+
 struct SaveFileTest : testing::Test, Rig {
 };
 

@@ -502,6 +502,28 @@ TEST_F(PositionsPage, DeletingALiveRecordThatChangedUnderTheSheetAsksAgainWithWh
     EXPECT_THAT(brokerOrders(), IsEmpty());
 }
 
+TEST_F(PositionsPage, ARecordThatIsNoLongerLiveUnderTheSheetIsNotDeletedUnasked)
+{
+    const PaperPosition position = buy(5, 580, true);
+    const Driver ui = open("Manage rules");
+    ui.clickCell("Open positions", 0, "Delete");
+    editRecord(position, [](PaperPosition& record) { record.liveAccount.reset(); });
+    ui.click("Delete record");
+    EXPECT_TRUE(book().find(position.id));
+    EXPECT_TRUE(ui.shows(nothingToConfirmText));
+    EXPECT_TRUE(ui.shows("Delete a LIVE position?"));
+    for (const QSize size : {smallPage, largePage}) {
+        page->resize(size);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(size == smallPage ? "positions-delete-refused-small" : "positions-delete-refused");
+    }
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_TRUE(book().find(position.id));
+}
+
 TEST_F(PositionsPage, PricesThatStopComingNoLongerShowAsLive)
 {
     buy(1, 580);

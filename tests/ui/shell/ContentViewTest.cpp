@@ -2,7 +2,9 @@
 
 #include "core/PrivateFiles.h"
 #include "core/Text.h"
+#include "demo/Seeding.h"
 #include "desk/Fmt.h"
+#include "desk/ShellText.h"
 #include "rig/DeskRig.h"
 #include "sync/SyncAPI.h"
 #include "sync/SyncCrypto.h"
@@ -291,6 +293,81 @@ TEST_F(Window, OnlyGoingLiveAsksFirst)
     ui.nudge();
     ui.click("Go live");
     EXPECT_EQ(stores().executor.mode(), Mode::live);
+}
+
+TEST_F(Window, GoingLiveIsRefusedOnceTastytradeIsSignedOutUnderTheSheet)
+{
+    signIn();
+    Driver& ui = open();
+    ui.click("Live");
+    stores().tasty.signOut();
+    ManualClock::settle();
+    ASSERT_FALSE(stores().tasty.isSignedIn());
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::off);
+    EXPECT_TRUE(ui.shows("Tastytrade was disconnected while this was open, so LIVE was not turned on."));
+    for (const QSize size : {QSize(1680, 1050), QSize(1280, 800)}) {
+        window->resize(size);
+        EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+        ui.screenshot(qformat("go-live-signed-out-{}", size.width()));
+    }
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    EXPECT_FALSE(ui.hasSheet());
+    EXPECT_EQ(stores().executor.mode(), Mode::off);
+    EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::off);
+}
+
+TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
+{
+    const auto damaged = [this] {
+        Seeding::brokerCredentials(home.path());
+        ASSERT_TRUE(PrivateFiles::write(Storage(home.path()).path(LiveOrderExecutor::unsettledFileName), "[{"));
+    };
+    restart(damaged);
+    Driver& ui = open();
+    const QString entry = u"LIVE ORDER RECORD LOST — The record of today's unsettled orders could not be read"_s;
+    EXPECT_TRUE(ui.shows("Order record lost"));
+    EXPECT_FALSE(ui.shows("Order error"));
+    ui.screenshot("order-record-lost-1280");
+
+    // The Signals page loads the accounts as it first shows, and the alarm stays.
+    ui.click("Signals");
+    ASSERT_TRUE(clock.advanceUntil([this] { return !stores().executor.availableAccounts().isEmpty(); }, 10s));
+    EXPECT_TRUE(ui.shows("Order record lost"));
+    ui.click("Tastytrade order log");
+    EXPECT_TRUE(ui.shows(entry));
+    window->resize({1680, 1050});
+    EXPECT_THAT(ui.layoutFaults(), IsEmpty());
+    ui.screenshot("order-record-lost-signals-1680");
+    ui.click("Orders");
+    EXPECT_TRUE(ui.shows(entry));
+    ui.screenshot("order-record-lost-orders-1680");
+
+    // So it does after a relaunch that day, and once the trader has cleared the log, it is gone for good.
+    restart();
+    Driver& again = open();
+    EXPECT_TRUE(again.shows("Order record lost"));
+    again.click("Signals");
+    again.click("Tastytrade order log");
+    again.click("Clear Tastytrade order log");
+    EXPECT_FALSE(again.shows("Order record lost"));
+    EXPECT_FALSE(again.shows(entry));
+    restart();
+    EXPECT_FALSE(open().shows("Order record lost"));
+
+    // Not cleared, it goes from the top bar as the New York day ends, while the desk runs on.
+    restart(damaged);
+    Driver& late = open();
+    // Signed out, it still leads a line that the bar cuts short.
+    stores().tasty.signOut();
+    ManualClock::settle();
+    EXPECT_EQ(ShellText::issues(stores()).join(u" · "), u"Order record lost · Broker not connected"_s);
+    EXPECT_TRUE(late.shows("Order record lost"));
+    clock.suspend(Duration(clock.now().msecsTo(newYorkTime("2025-11-18 00:00"))));
+    clock.advance(30s);
+    EXPECT_FALSE(late.shows("Order record lost"));
 }
 
 TEST_F(Window, TheTopBarFollowsPricesAndTheClock)
