@@ -75,10 +75,9 @@ ActivityItem orderActivity(const LiveOrderExecutor::LogEntry& entry)
 {
     return {.id = entry.id,
             .kind = ActivityItem::Kind::order,
-            // An alarm of the log is of no contract.
-            .details = entry.symbol.isEmpty() ? entry.side
-                                              : qformat("{} {} {} @ {}", entry.side, entry.quantity, entry.symbol,
-                                                        Fmt::price(entry.price)),
+            .details = !entry.isOrder() ? entry.side
+                                        : qformat("{} {} {} @ {}", entry.side, entry.quantity, entry.symbol,
+                                                  Fmt::price(entry.price)),
             .status = entry.ok ? TonedText{u"OK"_s, Tone::positive} : TonedText{u"Failed"_s, Tone::negative},
             .note = entry.mode + u" · "_s + entry.detail};
 }

@@ -21,8 +21,7 @@ QString withCapital(const QString& word)
 
 QString orderText(const LiveOrderExecutor::LogEntry& entry)
 {
-    // An alarm of the log is of no contract.
-    if (entry.symbol.isEmpty())
+    if (!entry.isOrder())
         return {};
     return qformat("{} ×{}{}", entry.symbol.simplified(), entry.quantity,
                    entry.price ? qformat(" @ {:.2f}", *entry.price) : QString());
@@ -136,8 +135,11 @@ QList<LogLine> gateLogLines(const QList<DiscordMonitor::GateLogEntry>& log, cons
 
 QString orderLogCounts(const QList<LiveOrderExecutor::LogEntry>& log, Mode mode)
 {
-    return qformat("{} orders · {} failed · mode {}", log.size(),
-                   std::ranges::count(log, false, &LiveOrderExecutor::LogEntry::ok), toText(mode));
+    // An alarm of the executor's own stands in the log too, and is not an order.
+    using Entry = LiveOrderExecutor::LogEntry;
+    return qformat("{} orders · {} failed · mode {}", std::ranges::count_if(log, &Entry::isOrder),
+                   std::ranges::count_if(log, [](const Entry& entry) { return entry.isOrder() && !entry.ok; }),
+                   toText(mode));
 }
 
 QList<LogLine> orderLogLines(const QList<LiveOrderExecutor::LogEntry>& log, const QDateTime& now)

@@ -55,7 +55,7 @@ public:
         ReferenceDate at;
         /// The text of the mode when the entry was written.
         QString mode;
-        /// "BUY" or "SELL".
+        /// "BUY" or "SELL", or "ALERT" for an alarm of the executor's own, which has no contract.
         QString side;
         QString symbol;
         qint64 quantity = 0;
@@ -64,6 +64,8 @@ public:
         bool ok = false;
         QString detail;
 
+        /// An order, not an alarm.
+        bool isOrder() const { return !symbol.isEmpty(); }
         bool operator==(const LogEntry&) const = default;
     };
 

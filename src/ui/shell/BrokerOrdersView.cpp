@@ -36,7 +36,8 @@ BrokerOrdersView::BrokerOrdersView(LiveOrderExecutor& executor, const Clock& clo
 
     watch({&executor}, [table, panel, &executor] {
         const QList<Entry>& log = executor.log();
-        panel->setSubtitle(qformat("{} orders · mode {}", log.size(), ShellText::modeWord(executor.mode())));
+        panel->setSubtitle(qformat("{} orders · mode {}", std::ranges::count_if(log, &Entry::isOrder),
+                                   ShellText::modeWord(executor.mode())));
         table->setRows({log.rbegin(), log.rend()});
     });
 }

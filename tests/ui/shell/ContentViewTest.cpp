@@ -338,11 +338,14 @@ TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
     EXPECT_TRUE(ui.shows("Order record lost"));
     ui.click("Tastytrade order log");
     EXPECT_TRUE(ui.shows(entry));
+    // It is an alarm, not an order.
+    EXPECT_TRUE(ui.shows("0 orders · 0 failed · mode OFF"));
     window->resize({1680, 1050});
     EXPECT_THAT(ui.layoutFaults(), IsEmpty());
     ui.screenshot("order-record-lost-signals-1680");
     ui.click("Orders");
     EXPECT_TRUE(ui.shows(entry));
+    EXPECT_TRUE(ui.shows("0 orders · mode Paper"));
     ui.screenshot("order-record-lost-orders-1680");
 
     // So it does after a relaunch that day, and once the trader has cleared the log, it is gone for good.
