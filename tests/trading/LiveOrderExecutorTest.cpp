@@ -89,6 +89,16 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
         executor.clearLog();
     }
 
+    /// The buy's or sale's first read of the holding takes 1 s, and by its end the token is due: the order's own
+    /// request renews it, which takes 5 s.
+    void letTheTokenFallDueDuringTheHoldingRead()
+    {
+        await(api.ensureAccessToken());
+        clock.advance(839s);
+        broker.script({.method = "GET", .target = u"/positions"_s, .delay = 1s});
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+    }
+
     qint64 holdingOnceAllHasFilled()
     {
         clock.suspend(1h);
@@ -998,6 +1008,8 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
         bool resting = false;
         /// The sale that the buy waited for sold 3.
         bool sold = false;
+        /// Dry runs sent.
+        qsizetype checked = 0;
     };
     struct Change {
         const char* name;
@@ -1035,6 +1047,16 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
          [&] {
              executor.set(&Values::mode, Mode::dryRun);
              broker.script({.target = u"/dry-run"_s, .delay = 5s});
+         },
+         0, false, false, false, 1},
+        {"for the token's renewal before the order's first send", [&] { letTheTokenFallDueDuringTheHoldingRead(); }},
+        {"for the token's renewal before a dry run's first send",
+         [&] {
+             // A dry run reads no holding: the token is due as it begins.
+             executor.set(&Values::mode, Mode::dryRun);
+             await(api.ensureAccessToken());
+             clock.advance(841s);
+             broker.script({.target = u"/oauth/token"_s, .delay = 5s});
          }},
         {"while the order rests", [&] { broker.planNextOrder({}); }, 1, true, true},
     };
@@ -1066,6 +1088,7 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             EXPECT_LT(clock.uptime() - start, 15s);
             EXPECT_EQ(askedResting, wait.resting);
             EXPECT_EQ(ordersSent() - broker.requests("POST", u"/dry-run"_s).size(), wait.posted);
+            EXPECT_EQ(broker.requests("POST", u"/dry-run"_s).size(), wait.checked);
             EXPECT_EQ(buysPlaced(before), wait.resting ? 1 : 0);
             EXPECT_EQ(broker.holding(call), wait.sold ? 7 : 10);
             EXPECT_TRUE(std::ranges::none_of(executor.log(), [](const LiveOrderExecutor::LogEntry& entry) {
@@ -1073,6 +1096,59 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             }));
         }
     }
+}
+
+TEST_F(LiveOrderExecutorTest, NoOrderGoesOutAfterTheTokensRenewalOnceWhatAllowedItStopsHolding)
+{
+    // A buy switched to DRY RUN 2 s into the renewal.
+    beginCase(10);
+    letTheTokenFallDueDuringTheHoldingRead();
+    auto bought = executor.buy(call, 3, 1.5);
+    clock.advance(1s + 2s);
+    executor.set(&Values::mode, Mode::dryRun);
+    const QString dryRun = u"Live execution was switched to DRY RUN while the buy waited"_s;
+    const auto outcome = await(std::move(bought));
+    EXPECT_EQ(std::tie(outcome.kind, outcome.message, outcome.sent), std::tuple(Kind::failed, dryRun, false));
+    EXPECT_EQ(std::tie(executor.log().first().detail, executor.log().first().quantity), std::tuple(dryRun, 3));
+    EXPECT_EQ(ordersSent(), 0);
+
+    // A sale's limit, from a device made view only 2 s into the renewal.
+    beginCase(10);
+    executor.set(&Values::mode, Mode::live);
+    letTheTokenFallDueDuringTheHoldingRead();
+    EXPECT_EQ(sell(3,
+                   [&] {
+                       clock.advance(1s + 2s);
+                       gate.setForcedPause(true);
+                   })
+                  .detail,
+              TradingGate::viewOnlyText + u" (Stop)"_s);
+    EXPECT_EQ(ordersSent(), 0);
+    EXPECT_EQ(notifier.titles(), QStringList{u"LIVE SELL NOT SENT · SPY 251121C00450000"_s});
+
+    // Its market order for the rest, whose renewal comes after the limit order's last read.
+    beginCase(10);
+    gate.setForcedPause(false);
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    const auto entry = sell(3, [&] {
+        ASSERT_TRUE(clock.advanceUntil([this] { return !broker.requests("DELETE", orders).isEmpty(); }, 1min));
+        const QString limitOrder = qformat("/orders/{}", broker.orders().last().id);
+        const auto reads = [&] { return broker.requests("GET", limitOrder).size(); };
+        // After the cancel the order is read once until it is final, and then four times for late fills. The last of
+        // them takes 2 s, and meanwhile the machine sleeps and the token falls due.
+        const qsizetype cancelledAt = reads();
+        broker.script({.method = "GET", .target = limitOrder, .skip = 4, .delay = 2s});
+        ASSERT_TRUE(clock.advanceUntil([&] { return reads() == cancelledAt + 5; }, 1min));
+        clock.suspend(15min);
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+        clock.advance(2s + 2s);
+        ASSERT_EQ(broker.requests().last().target, u"/oauth/token"_s);
+        gate.setForcedPause(true);
+    });
+    EXPECT_EQ(entry.detail, u"Limit $1.23 filled 1/3 · market not sent: "_s + TradingGate::viewOnlyText + u" · Stop"_s);
+    EXPECT_EQ(ordersSent(), 1);
+    EXPECT_EQ(notifier.titles().last(), u"LIVE SELL INCOMPLETE · SPY 251121C00450000"_s);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 9);
 }
 
 TEST_F(LiveOrderExecutorTest, ABudgetLoweredDuringARefreshOrACheckIsReadBeforeTheOrderGoesAgainOrIsBooked)
