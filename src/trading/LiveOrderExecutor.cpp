@@ -436,8 +436,9 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
     const Placement order = co_await place(account, leg, limit, false, buying);
     if (order.withheld)
         co_return refuseBuy(leg, limit, *order.error);
+    // A check in place of the retry follows a real order that the broker refused: neither left an order there.
     if (order.dryRun)
-        co_return sent(reportCheck(order, leg.quantity, limit, buying));
+        co_return reportCheck(order, leg.quantity, limit, buying);
     if (order.mayExist) {
         leaveUnsettled(order, 0);
         co_return sent(reportUnknownBuy(order, *order.error));

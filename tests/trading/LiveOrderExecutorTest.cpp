@@ -983,6 +983,8 @@ TEST_F(LiveOrderExecutorTest, ARetryOnACoarserStepReadsAgainWhatAllowedTheOrder)
 
         const auto outcome = await(std::move(bought));
         EXPECT_EQ(outcome.kind, each.kind);
+        // A real order that the broker refused holds nothing there, nor does a check in place of its retry.
+        EXPECT_EQ(outcome.sent, each.kind == Kind::filled);
         if (each.kind == Kind::failed) {
             const QString prefix = each.startsIn == Mode::live ? u"Live order failed: "_s : u"Dry run rejected: "_s;
             EXPECT_EQ(outcome.message, prefix + refused + each.why);
