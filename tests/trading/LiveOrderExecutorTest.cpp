@@ -1209,6 +1209,86 @@ TEST_F(LiveOrderExecutorTest, ABuyThatStopsBeingWantedWhileItRestsBooksWhatFille
               u"No fill at $1.50 — cancelled · The alerter sold while the order rested"_s);
 }
 
+TEST_F(LiveOrderExecutorTest, ARestingBuyIsCutWithinASecondWhateverReadOfItsOrderIsUnderWay)
+{
+    std::optional<QString> unwanted;
+    struct Change {
+        const char* name;
+        /// Made 2 s after the placement, while the order's first read is held.
+        std::function<void()> make;
+        QString detail;
+        int timeout = 60;
+    };
+    const Change changes[] = {
+        {"its caller no longer wants it", [&] { unwanted = u"Auto-buy was switched off while the order rested"_s; },
+         u"No fill at $1.50 — cancelled · Auto-buy was switched off while the order rested"_s},
+        {"Live switched off", [&] { executor.set(&Values::mode, Mode::off); },
+         u"No fill at $1.50 — cancelled · Live execution was switched OFF while the buy waited"_s},
+        {"switched to DRY RUN", [&] { executor.set(&Values::mode, Mode::dryRun); },
+         u"No fill at $1.50 — cancelled · Live execution was switched to DRY RUN while the buy waited"_s},
+        {"view only", [&] { gate.setForcedPause(true); },
+         u"No fill at $1.50 — cancelled · "_s + TradingGate::viewOnlyText},
+        {"a sale of the contract begins", [&] { startSale(3); },
+         u"No fill at $1.50 — cancelled for a sale of the contract"_s},
+        {"its time is up", [] {}, u"No fill within 2s at $1.50 — cancelled, not chasing"_s, 2},
+    };
+    for (const Duration read : {7s, 15s}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(qformat("a read of {} s, {}", read.count() / 1000, change.name).toStdString());
+            beginCase(10);
+            gate.setForcedPause(false);
+            executor.set(&Values::mode, Mode::live);
+            executor.set(&Values::entryTimeoutSeconds, change.timeout);
+            unwanted.reset();
+            // It would fill 6 s after the change.
+            broker.planNextOrder({.fills = {{8s, 1}}});
+            broker.script({.method = "GET", .target = u"/orders/"_s, .delay = read});
+            const qsizetype before = broker.orders().size();
+            auto bought = executor.buy(call, 1, 1.5, [&](bool) { return unwanted; });
+            clock.advance(2s);
+            change.make();
+
+            const auto outcome = await(std::move(bought));
+            EXPECT_EQ(std::tie(outcome.kind, outcome.message, outcome.sent),
+                      std::tuple(Kind::failed, change.detail, true));
+            const auto order = broker.orders().value(before);
+            ASSERT_TRUE(order.isBuy && order.cancelledAt);
+            EXPECT_GE(*order.cancelledAt - order.placedAt, 2s);
+            EXPECT_LE(*order.cancelledAt - order.placedAt, 3s);
+            EXPECT_EQ(order.filled(), 0);
+            clock.advance(10min);
+        }
+    }
+
+    // A fill that races the cut is booked.
+    beginCase(10);
+    executor.set(&Values::entryTimeoutSeconds, 60);
+    broker.planNextOrder({.fillOnCancel = 1});
+    broker.script({.method = "GET", .target = u"/orders/"_s, .delay = 15s});
+    unwanted.reset();
+    auto bought = executor.buy(call, 3, 1.5, [&](bool) { return unwanted; });
+    clock.advance(2s);
+    unwanted = u"Auto-buy was switched off while the order rested"_s;
+    const auto outcome = await(std::move(bought));
+    EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent), std::tuple(Kind::filled, 1, true));
+    const auto order = broker.orders().last();
+    EXPECT_EQ(latestDetail(), qformat("Filled 1/3 · order {} · Cancelled", order.id));
+    EXPECT_LE(order.cancelledAt.value_or(1h) - order.placedAt, 3s);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 11);
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleCancelsItsLimitAtItsTimeOutWhateverReadOfItIsUnderWay)
+{
+    beginCase(10);
+    // Its limit rests, and its read at 10 s takes 15 s.
+    broker.planNextOrder({});
+    broker.script({.method = "GET", .target = u"/orders/"_s, .skip = 10, .delay = 15s});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 0/3 · market 3/3 (Filled) · Stop"_s);
+    const auto limit = broker.orders().first();
+    EXPECT_EQ(limit.cancelledAt.value_or(1h) - limit.placedAt, 20s);
+    EXPECT_LT(broker.orders().last().placedAt - limit.placedAt, 25s);
+}
+
 TEST_F(LiveOrderExecutorTest, ARetryOnThePriceStepKeepsTheBoundOfABuyBehindSales)
 {
     executor.set(&Values::exitTimeoutSeconds, 55);
