@@ -93,7 +93,7 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
     /// request renews it, which takes 5 s.
     void letTheTokenFallDueDuringTheHoldingRead()
     {
-        await(api.ensureAccessToken());
+        await(api.ensureAccessToken(true));
         clock.advance(839s);
         broker.script({.method = "GET", .target = u"/positions"_s, .delay = 1s});
         broker.script({.target = u"/oauth/token"_s, .delay = 5s});
@@ -1056,7 +1056,7 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
          [&] {
              // A dry run reads no holding: the token is due as it begins.
              executor.set(&Values::mode, Mode::dryRun);
-             await(api.ensureAccessToken());
+             await(api.ensureAccessToken(true));
              clock.advance(841s);
              broker.script({.target = u"/oauth/token"_s, .delay = 5s});
          }},
