@@ -23,7 +23,7 @@ struct OrderWatch {
     bool isOver() const { return state.isFinal() || state.filledQuantity >= order.quantity; }
 };
 
-/// `watch` lives in the frame of the caller, which waits for this.
+/// `watch` outlives this: it lives in the frame of the caller, which waits for this, or is shared with it.
 Task<> readOrderState(TastytradeAPI& api, OrderWatch& watch)
 {
     try {

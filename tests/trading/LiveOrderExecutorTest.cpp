@@ -90,13 +90,13 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
     }
 
     /// The buy's or sale's first read of the holding takes 1 s, and by its end the token is due: the order's own
-    /// request renews it, which takes 5 s.
-    void letTheTokenFallDueDuringTheHoldingRead()
+    /// request renews it, which takes `renewal`.
+    void letTheTokenFallDueDuringTheHoldingRead(Duration renewal = 5s)
     {
         await(api.ensureAccessToken(true));
         clock.advance(839s);
         broker.script({.method = "GET", .target = u"/positions"_s, .delay = 1s});
-        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+        broker.script({.target = u"/oauth/token"_s, .delay = renewal});
     }
 
     qint64 holdingOnceAllHasFilled()
@@ -1682,6 +1682,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
         Duration goesAfter;
         /// When a sale (for a buy) or a buy (for a sale) of the contract begins as well.
         std::optional<Duration> otherAfter;
+        /// The token falls due during the first read of the holding, and its renewal takes 15 s.
+        bool renews = false;
     };
     const Fault slowFirstRead{.target = u"/positions"_s, .delay = 1min};
     const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 1min};
@@ -1696,7 +1698,9 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
          {{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2}},
          {},
          6500ms},
+        {"buy, renewing the token before its order", true, {}, {}, 3s, {}, true},
         {"sale, reading the holding", false, {}, slowFirstRead, 2s},
+        {"sale, renewing the token before its limit", false, {}, {}, 3s, {}, true},
         {"sale, waiting at the limit", false, {rests}, {}, 3s},
         {"sale, reading the holding again", false, {rests}, slowSecondRead, 10s},
         {"sale, waiting at market", false, {rests, rests}, {}, 12s},
@@ -1710,6 +1714,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
             broker.planNextOrder(plan);
         if (each.fault)
             broker.script(*each.fault);
+        if (each.renews)
+            letTheTokenFallDueDuringTheHoldingRead(15s);
 
         auto doomed = std::make_unique<LiveOrderExecutor>(api, storage, clock, gate, notifications);
         doomed->set(&Values::entryTimeoutSeconds, 5);
