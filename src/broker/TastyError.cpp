@@ -47,4 +47,9 @@ TastyError TastyError::outcomeUnknown(const Error& cause)
     return {Kind::outcomeUnknown, cause.message()};
 }
 
+TastyError TastyError::notSent()
+{
+    return {Kind::notSent, u"Not sent: what allowed the order no longer held once the access token was renewed."_s};
+}
+
 } // namespace corvantine

@@ -8,7 +8,16 @@ namespace corvantine {
 class TastyError : public Error
 {
 public:
-    enum class Kind { unauthorized, http, decoding, missing, noCredentials, credentialsChanged, outcomeUnknown };
+    enum class Kind {
+        unauthorized,
+        http,
+        decoding,
+        missing,
+        noCredentials,
+        credentialsChanged,
+        outcomeUnknown,
+        notSent
+    };
 
     static TastyError unauthorized(const QString& reply);
     static TastyError http(int status, const QString& text);
@@ -19,6 +28,8 @@ public:
     static TastyError credentialsChanged();
     /// A real order left this machine and may exist at the broker. The message is that of `cause`.
     static TastyError outcomeUnknown(const Error& cause);
+    /// An order was not sent, since its caller no longer wanted it once the client had waited.
+    static TastyError notSent();
 
     Kind kind() const { return m_kind; }
     /// The broker answered with a 4xx: it read the request and did not act on it.

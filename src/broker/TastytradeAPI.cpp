@@ -81,10 +81,14 @@ void TastytradeAPI::signOutLocal()
     m_accessToken.clear();
 }
 
+bool TastytradeAPI::holdsFreshToken() const
+{
+    return !m_accessToken.isEmpty() && m_clock.now() < m_accessTokenExpiresAt.addSecs(-tokenRenewalMargin.count());
+}
+
 Task<QString> TastytradeAPI::ensureAccessToken(bool force)
 {
-    if (!force && !m_accessToken.isEmpty()
-        && m_clock.now() < m_accessTokenExpiresAt.addSecs(-tokenRenewalMargin.count()))
+    if (!force && holdsFreshToken())
         co_return m_accessToken;
     const Credentials used = m_credentials;
     if (!used.complete())
@@ -107,13 +111,17 @@ Task<QString> TastytradeAPI::ensureAccessToken(bool force)
 
 Task<HttpResponse> TastytradeAPI::request(Call call)
 {
+    // What allowed an order may change during a renewal, which takes time, and only the caller can tell.
+    const auto maySend = [&call] { return !call.carriesOrder || (call.maySend && call.maySend()); };
+    const bool renews = !holdsFreshToken();
     QString token = co_await ensureAccessToken();
+    if (renews && !maySend())
+        throw TastyError::notSent();
     const HttpResponse reply = co_await rawRequest(call, token);
     if (reply.status != 401)
         co_return reply;
     token = co_await ensureAccessToken(true);
-    // What allowed the order may have changed during the refresh, and only the caller can tell.
-    if (call.carriesOrder && !(call.mayResend && call.mayResend()))
+    if (!maySend())
         co_return reply;
     co_return co_await rawRequest(call, token);
 }
@@ -231,7 +239,7 @@ QString TastytradeAPI::newExternalIdentifier()
 }
 
 Task<OrderSubmission> TastytradeAPI::placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice,
-                                                bool dryRun, QString externalIdentifier, MayResend mayResend)
+                                                bool dryRun, QString externalIdentifier, MaySend maySend)
 {
     const HttpResponse reply = co_await request({
         .method = "POST",
@@ -239,7 +247,7 @@ Task<OrderSubmission> TastytradeAPI::placeOrder(QString account, OrderLeg leg, s
         .body = orderBody(leg, limitPrice, externalIdentifier),
         .placesOrder = !dryRun,
         .carriesOrder = true,
-        .mayResend = std::move(mayResend),
+        .maySend = std::move(maySend),
     });
     try {
         if (!reply.ok())

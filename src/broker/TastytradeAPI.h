@@ -13,8 +13,8 @@
 namespace corvantine {
 
 /// The broker's REST API. It turns the refresh token into access tokens, and after a 401 refreshes and repeats a
-/// request once, an order only when its caller says that it still may go; nothing else is repeated or cached. Calls
-/// throw TastyError, or NetworkError when no reply came.
+/// request once; nothing else is repeated or cached. An order goes out after any such wait only when its caller says
+/// that it still may. Calls throw TastyError, or NetworkError when no reply came.
 class TastytradeAPI : public QObject
 {
 public:
@@ -49,13 +49,15 @@ public:
     Task<qint64> getLongQuantity(QString account, QString symbol);
     /// "corvantine-" and the first 18 characters of a new UUID: what tells an order from the others of the account.
     static QString newExternalIdentifier();
-    /// Asked after a 401 and the token's refresh, which take time: whether the order may be sent once more.
-    using MayResend = std::function<bool()>;
+    /// Asked after each wait inside the client that comes before an order goes out (the token's renewal before its
+    /// first send, a 401 and the refresh after it): whether the order may still be sent.
+    using MaySend = std::function<bool()>;
     /// Places a day order, at market when there is no limit. A real order that may have reached the broker without
-    /// being confirmed throws TastyError::Kind::outcomeUnknown; after any other error no order exists. After a 401 it
-    /// is sent again only if `mayResend` says so; otherwise the 401 is the answer.
+    /// being confirmed throws TastyError::Kind::outcomeUnknown; after any other error no order exists. When the token
+    /// had to be renewed first, it is sent only if `maySend` says so, and otherwise throws TastyError::Kind::notSent.
+    /// After a 401 it is sent again only if `maySend` says so; otherwise the 401 is the answer.
     Task<OrderSubmission> placeOrder(QString account, OrderLeg leg, std::optional<double> limitPrice, bool dryRun,
-                                     QString externalIdentifier = newExternalIdentifier(), MayResend mayResend = {});
+                                     QString externalIdentifier = newExternalIdentifier(), MaySend maySend = {});
     Task<OrderState> getOrderState(QString account, qint64 orderId);
     /// The account's orders of the broker's day, working or not.
     Task<QList<ListedOrder>> getLiveOrders(QString account);
@@ -77,10 +79,13 @@ private:
         QString path;
         std::optional<QByteArray> body;
         bool placesOrder = false;
-        /// An order or its check, which goes again after a 401 only when this says so.
+        /// An order or its check, which goes out after a wait only when this says so.
         bool carriesOrder = false;
-        MayResend mayResend;
+        MaySend maySend;
     };
+
+    /// Whether ensureAccessToken() can answer without a renewal.
+    bool holdsFreshToken() const;
 
     /// Sends a call with the access token, and does not judge the status.
     Task<HttpResponse> request(Call call);

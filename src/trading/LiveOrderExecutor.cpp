@@ -67,6 +67,8 @@ struct LiveOrderExecutor::Placement {
     bool mayExist = false;
     /// A check that places nothing. A real buy becomes one when the mode is switched to DRY RUN before its retry.
     bool dryRun = false;
+    /// Not sent, since what allowed it no longer held once the client had waited; `error` says why.
+    bool withheld = false;
 
     PlacedOrder placed() const { return {.account = account, .id = *submission.orderId, .quantity = leg.quantity}; }
 };
@@ -279,17 +281,19 @@ bool LiveOrderExecutor::overBudget(const Buying& buying, qint64 quantity, double
 Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, OrderLeg leg, std::optional<double> limit,
                                                             bool dryRun, Buying buying)
 {
+    // Of the order that the broker refused for its price step, before the retry.
+    std::optional<QString> refusedBefore;
     for (bool mayRetry = limit.has_value();; mayRetry = false) {
         Placement order{.account = account,
                         .leg = leg,
                         .limit = limit,
                         .identifier = TastytradeAPI::newExternalIdentifier(),
                         .dryRun = dryRun};
-        // After a 401 the token's refresh takes time too. The client may outlive the executor, so this holds it
-        // weakly and keeps what it needs.
+        // The client may renew the token before it sends, or after a 401, and that takes time too. It may outlive the
+        // executor, so this holds it weakly and keeps what it needs.
         const auto withheld = std::make_shared<std::optional<QString>>();
-        const auto mayResend = [self = QPointer<const LiveOrderExecutor>(this), account, leg, limit, dryRun, buying,
-                                withheld] {
+        const auto maySend = [self = QPointer<const LiveOrderExecutor>(this), account, leg, limit, dryRun, buying,
+                              withheld] {
             if (!self)
                 return false;
             bool check = dryRun;
@@ -303,12 +307,19 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
             return !*withheld;
         };
         try {
-            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun, order.identifier, mayResend);
+            order.submission = co_await m_api.placeOrder(account, leg, limit, dryRun, order.identifier, maySend);
             if (!dryRun && !order.submission.orderId)
                 throw TastyError::outcomeUnknown(TastyError::missing(u"order id"_s));
             co_return order;
         } catch (const Error& error) {
             const auto* failure = dynamic_cast<const TastyError*>(&error);
+            if (failure && failure->kind() == TastyError::Kind::notSent) {
+                // Nothing of this order left the machine, and of the buy nothing at all unless it is the retry.
+                const QString why = withheld->value_or(error.message());
+                order.error = refusedBefore ? qformat("{} · {}", *refusedBefore, why) : why;
+                order.withheld = !refusedBefore;
+                co_return order;
+            }
             order.error = error.message();
             order.mayExist = failure && failure->kind() == TastyError::Kind::outcomeUnknown;
             if (*withheld) {
@@ -324,6 +335,7 @@ Task<LiveOrderExecutor::Placement> LiveOrderExecutor::place(QString account, Ord
             order.error = qformat("{} · {}", *order.error, *refusal);
             co_return order;
         }
+        refusedBefore = order.error;
         if (leg.action == OrderLeg::Action::sellToClose) {
             limit = PriceSteps::loweredToCoarseStep(*limit);
             continue;
@@ -383,6 +395,8 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::checkBuy(QString account,
 LiveOrderExecutor::BuyOutcome LiveOrderExecutor::reportCheck(const Placement& check, qint64 quantity, double limit,
                                                              const Buying& buying)
 {
+    if (check.withheld)
+        return refuseBuy(check.leg, limit, *check.error);
     // The broker's answer takes time, and an accepted check is booked as a position.
     bool dryRun = true;
     if (const auto refusal = check.error ? std::nullopt : refusalAfterWait(check.account, dryRun, buying))
@@ -447,8 +461,11 @@ Task<LiveOrderExecutor::BuyOutcome> LiveOrderExecutor::placeBuy(QString account,
         return outcome;
     };
     const Placement order = co_await place(account, leg, limit, false, buying);
+    if (order.withheld)
+        co_return refuseBuy(leg, limit, *order.error);
+    // A check in place of the retry follows a real order that the broker refused: neither left an order there.
     if (order.dryRun)
-        co_return sent(reportCheck(order, leg.quantity, limit, buying));
+        co_return reportCheck(order, leg.quantity, limit, buying);
     if (order.mayExist) {
         leaveUnsettled(order, 0);
         co_return sent(reportUnknownBuy(order, *order.error));
@@ -805,6 +822,11 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, ContractWork& wor
     OrderLeg leg{.symbol = sale.symbol, .quantity = offered, .action = OrderLeg::Action::sellToClose};
     const Placement limitOrder =
         co_await place(sale.account, leg, PriceSteps::saleLimit(sale.bid, sale.reference), false, {});
+    // Only the gate withholds a sale.
+    if (limitOrder.withheld) {
+        refuseViewOnly(sale);
+        co_return;
+    }
     auto atLimit = co_await awaitSale(sale, limitOrder, std::chrono::seconds(m_values.exitTimeoutSeconds), 0);
     if (atLimit && atLimit->filled < offered)
         atLimit = co_await confirmShortfall(sale, limitOrder.placed(), *atLimit, held, 0, work);
@@ -823,6 +845,10 @@ Task<> LiveOrderExecutor::sellHeld(LiveSale sale, qint64 held, ContractWork& wor
             co_return;
         }
         const Placement marketOrder = co_await place(sale.account, leg, std::nullopt, false, {});
+        if (marketOrder.withheld) {
+            refuseRestViewOnly(sale, sold, leg.quantity, atLimit->averagePrice, progress);
+            co_return;
+        }
         auto atMarket = co_await awaitSale(sale, marketOrder, marketOrderTimeout, sold);
         if (atMarket && atMarket->filled < leg.quantity)
             atMarket = co_await confirmShortfall(sale, marketOrder.placed(), *atMarket, held - sold, sold, work);

@@ -160,7 +160,8 @@ private:
     };
 
     /// Sends an order, and once more on a coarser price step if the broker refuses it for that, or after a 401, if what
-    /// allowed it still holds: the gate, and for a buy what `buying` reads again. Never throws.
+    /// allowed it still holds: the gate, and for a buy what `buying` reads again. That is read again too before the
+    /// order goes out after the client renewed the token. Never throws.
     Task<Placement> place(QString account, OrderLeg leg, std::optional<double> limit, bool dryRun, Buying buying);
     /// Why a buy may not go on after a wait, if it may not: the gate and, for a buy, refusalAfterWait() and that no
     /// sale has cut it short. A buy that goes on as a dry run sets `dryRun`.

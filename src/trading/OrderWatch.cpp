@@ -2,6 +2,7 @@
 
 #include "broker/TastytradeAPI.h"
 #include "core/Text.h"
+#include "core/Timer.h"
 
 namespace corvantine {
 namespace {
@@ -22,7 +23,7 @@ struct OrderWatch {
     bool isOver() const { return state.isFinal() || state.filledQuantity >= order.quantity; }
 };
 
-/// `watch` lives in the frame of the caller, which waits for this.
+/// `watch` outlives this: it lives in the frame of the caller, which waits for this, or is shared with it.
 Task<> readOrderState(TastytradeAPI& api, OrderWatch& watch)
 {
     try {
@@ -38,6 +39,42 @@ Task<> readOrderState(TastytradeAPI& api, OrderWatch& watch)
     } catch (const Error& error) {
         watch.readError = error.message();
     }
+}
+
+/// A read of the order that the wait may stop sitting through.
+struct InFlightRead {
+    bool landed = false;
+    /// Of the wait's current step, which the read's reply ends early.
+    std::optional<Completion<>> step;
+};
+
+/// `watch` and `read` are shared, since the wait may be over by the time the reply comes.
+Task<> readInto(TastytradeAPI& api, std::shared_ptr<OrderWatch> watch, std::shared_ptr<InFlightRead> read)
+{
+    co_await readOrderState(api, *watch);
+    read->landed = true;
+    if (read->step)
+        read->step->resolve();
+}
+
+/// Reads the order's state, and looks every second meanwhile whether the wait is to end, which then does not wait for
+/// the reply: a read can take its whole time-out, and a cut or a cancel must not. The reply still lands in `watch`
+/// when it comes. Whether the read ended first.
+Task<bool> readUnlessEnded(TastytradeAPI& api, Clock& clock, std::shared_ptr<OrderWatch> watch,
+                           std::function<bool()> ended)
+{
+    const auto read = std::make_shared<InFlightRead>();
+    spawn(readInto(api, watch, read));
+    while (!read->landed) {
+        const Completion<> step;
+        read->step = step;
+        Timer timer(clock);
+        timer.start(orderPollInterval, [step] { step.resolve(); });
+        co_await step.task();
+        if (!read->landed && ended())
+            co_return false;
+    }
+    co_return true;
 }
 
 /// Why the broker did not take the cancel, if it did not.
@@ -74,12 +111,16 @@ Task<std::optional<QString>> cancelAndConfirm(TastytradeAPI& api, Clock& clock, 
 
 Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout, StillWanted wanted)
 {
-    OrderWatch watch{.order = order};
+    const auto shared = std::make_shared<OrderWatch>(OrderWatch{.order = order});
+    OrderWatch& watch = *shared;
     const Duration deadline = clock.uptime() + timeout;
-    co_await readOrderState(api, watch);
-    while (!watch.isOver() && clock.uptime() < deadline && (!wanted || wanted())) {
+    const auto isWanted = [&wanted] { return !wanted || wanted(); };
+    const auto ended = [&] { return clock.uptime() >= deadline || !isWanted(); };
+    bool reading = co_await readUnlessEnded(api, clock, shared, ended);
+    while (reading && !watch.isOver() && clock.uptime() < deadline && isWanted()) {
         co_await clock.sleep(orderPollInterval);
-        co_await readOrderState(api, watch);
+        // The caller may have stopped wanting it during the pause too.
+        reading = isWanted() && co_await readUnlessEnded(api, clock, shared, ended);
     }
 
     OrderResult result;

@@ -29,11 +29,13 @@ struct OrderResult {
     std::optional<QString> doubt;
 };
 
-/// Whether the caller still wants what is left of an order. Asked before each read of the order.
+/// Whether the caller still wants what is left of an order. Asked between the reads of the order, and every second
+/// while one is under way.
 using StillWanted = std::function<bool()>;
 
-/// Follows an order to its end, and cancels what is left of it after `timeout`, or as soon as `wanted` answers false. A
-/// request that fails does not end the wait, so this never throws.
+/// Follows an order to its end, and cancels what is left of it after `timeout`, or as soon as `wanted` answers false,
+/// within a second and whatever read of the order is under way. A request that fails does not end the wait, so this
+/// never throws.
 Task<OrderResult> waitForFill(TastytradeAPI& api, Clock& clock, PlacedOrder order, Duration timeout,
                               StillWanted wanted = {});
 

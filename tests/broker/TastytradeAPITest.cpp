@@ -22,6 +22,9 @@ struct TastytradeAPITest : testing::Test, Rig {
 
     TastytradeAPITest() { api.setCredentials(StandInBroker::clientSecret, StandInBroker::refreshToken); }
 
+    /// What a caller answers that still wants its order after the client waited.
+    static bool stillWanted() { return true; }
+
     qsizetype refreshes() const { return broker.requests("POST", u"/oauth/token"_s).size(); }
     QString lastTarget() const { return broker.requests().last().target; }
 
@@ -29,7 +32,7 @@ struct TastytradeAPITest : testing::Test, Rig {
     bool endsUnknown(TastytradeAPI& client)
     {
         try {
-            await(client.placeOrder(account, buyTwo, 1.5, false));
+            await(client.placeOrder(account, buyTwo, 1.5, false, TastytradeAPI::newExternalIdentifier(), stillWanted));
             ADD_FAILURE() << "The order went through.";
         } catch (const TastyError& error) {
             return error.kind() == TastyError::Kind::outcomeUnknown;
@@ -64,7 +67,7 @@ TEST_F(TastytradeAPITest, A401CostsOneRefreshAndOneRepeatButAnOrderGoesAgainOnly
             broker.clearRequests();
             std::optional<Duration> askedAfter;
             const Duration start = clock.uptime();
-            TastytradeAPI::MayResend ask;
+            TastytradeAPI::MaySend ask;
             if (mayResend) {
                 ask = [&, mayResend] {
                     askedAfter = clock.uptime() - start;
@@ -91,6 +94,66 @@ TEST_F(TastytradeAPITest, A401CostsOneRefreshAndOneRepeatButAnOrderGoesAgainOnly
     broker.script({.method = "GET", .times = StandInServer::always, .reply = Reply{401, "no"}});
     EXPECT_EQ(failureOf(api.getEquityQuotes({u"SPY"_s})), u"HTTP 401: no"_s);
     EXPECT_EQ(broker.requests().size(), 3);
+}
+
+TEST_F(TastytradeAPITest, AnOrderGoesOutAfterTheTokensRenewalOnlyWhenItsCallerStillWantsIt)
+{
+    const QString notSent = TastyError::notSent().message();
+    // Each renewal takes time, and the caller is asked after it.
+    broker.script({.target = u"/oauth/token"_s, .times = StandInServer::always, .delay = 5s});
+    await(api.ensureAccessToken());
+    for (const bool dryRun : {false, true}) {
+        const QString path = dryRun ? u"/dry-run"_s : u"/orders"_s;
+        for (const std::optional<bool> maySend : {std::optional<bool>(), std::optional(false), std::optional(true)}) {
+            SCOPED_TRACE(qformat("dry run {}, may send {}", dryRun, maySend ? *maySend ? 1 : 0 : -1).toStdString());
+            // The token falls due.
+            clock.advance(841s);
+            broker.clearRequests();
+            QList<Duration> askedAfter;
+            const Duration start = clock.uptime();
+            TastytradeAPI::MaySend ask;
+            if (maySend) {
+                ask = [&, maySend] {
+                    askedAfter.append(clock.uptime() - start);
+                    return *maySend;
+                };
+            }
+            auto placed = api.placeOrder(account, buyTwo, 1.5, dryRun, TastytradeAPI::newExternalIdentifier(), ask);
+            if (maySend == true)
+                EXPECT_NO_THROW(await(std::move(placed)));
+            else
+                EXPECT_EQ(failureOf(std::move(placed)), notSent);
+            EXPECT_EQ(broker.requests("POST", path).size(), maySend == true ? 1 : 0);
+            EXPECT_EQ(askedAfter, maySend ? QList<Duration>{5s} : QList<Duration>());
+            EXPECT_EQ(refreshes(), 1);
+        }
+    }
+    EXPECT_EQ(broker.orders().size(), 1);
+
+    // A 401 after that renewal costs a second one, and the caller is asked after each.
+    clock.advance(841s);
+    broker.clearRequests();
+    broker.script({.method = "POST", .target = u"/orders"_s, .reply = Reply{401}});
+    QList<Duration> askedAfter;
+    const Duration start = clock.uptime();
+    await(api.placeOrder(account, buyTwo, 1.5, false, TastytradeAPI::newExternalIdentifier(), [&] {
+        askedAfter.append(clock.uptime() - start);
+        return true;
+    }));
+    EXPECT_EQ(askedAfter, (QList<Duration>{5s, 10s}));
+    EXPECT_EQ(broker.requests("POST", u"/orders"_s).size(), 2);
+
+    // With a fresh token nobody is asked, and other requests renew it as ever.
+    askedAfter.clear();
+    await(api.placeOrder(account, buyTwo, 1.5, true, TastytradeAPI::newExternalIdentifier(), [&] {
+        askedAfter.append(clock.uptime() - start);
+        return false;
+    }));
+    EXPECT_TRUE(askedAfter.isEmpty());
+    clock.advance(841s);
+    broker.clearRequests();
+    EXPECT_EQ(await(api.getAccountNumbers()), QStringList{account});
+    EXPECT_EQ(refreshes(), 1);
 }
 
 TEST_F(TastytradeAPITest, ReportsMissingAndRejectedCredentials)
@@ -232,7 +295,9 @@ TEST_F(TastytradeAPITest, ChecksPlacesReadsAndCancelsOrders)
 TEST_F(TastytradeAPITest, WritesAnOrderTheSameUnderAGermanLocale)
 {
     const GermanLocale german;
-    const qint64 id = await(api.placeOrder(account, buyTwo, 1234.5, false)).orderId.value();
+    const qint64 id =
+        await(api.placeOrder(account, buyTwo, 1234.5, false, TastytradeAPI::newExternalIdentifier(), stillWanted))
+            .orderId.value();
 
     QJsonObject body = broker.requests().last().json();
     EXPECT_THAT(body.take(u"external-identifier").toString().toStdString(),

@@ -61,6 +61,15 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
     }
 
     void setMode(Mode mode) { executor.set(&LiveOrderExecutor::Values::mode, mode); }
+    /// The buy's read of the holding takes 1 s, and by its end the token is due: the order's own request renews it,
+    /// which takes 5 s.
+    void letTheTokenFallDueDuringTheHoldingRead()
+    {
+        await(api.ensureAccessToken(true));
+        clock.advance(839s);
+        broker.script({.method = "GET", .target = u"/positions"_s, .delay = 1s});
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+    }
     /// Switches the fallback on, which reads any entry as the SPY 580c once the file "go" is in the home folder.
     void readFallbackOnGo()
     {
@@ -603,6 +612,8 @@ TEST_F(DiscordMonitorTest, WhatAllowedABuyIsAskedAgainAfterEachWaitOfItsOrderAnd
              executor.sell(StandInBroker::account, call580, 3, 0.24, 0.25, u"Stop"_s);
          }},
         {"for a dry run's reply", Mode::dryRun, [this] { broker.script({.target = u"/dry-run"_s, .delay = 5s}); }},
+        {"for the token's renewal before the order is sent", Mode::live,
+         [this] { letTheTokenFallDueDuringTheHoldingRead(); }},
         {"while the order rests", Mode::live, [this] { broker.planNextOrder({}); }, true},
     };
     const Change changes[] = {

@@ -89,6 +89,16 @@ struct LiveOrderExecutorTest : testing::Test, Rig {
         executor.clearLog();
     }
 
+    /// The buy's or sale's first read of the holding takes 1 s, and by its end the token is due: the order's own
+    /// request renews it, which takes `renewal`.
+    void letTheTokenFallDueDuringTheHoldingRead(Duration renewal = 5s)
+    {
+        await(api.ensureAccessToken(true));
+        clock.advance(839s);
+        broker.script({.method = "GET", .target = u"/positions"_s, .delay = 1s});
+        broker.script({.target = u"/oauth/token"_s, .delay = renewal});
+    }
+
     qint64 holdingOnceAllHasFilled()
     {
         clock.suspend(1h);
@@ -1084,6 +1094,8 @@ TEST_F(LiveOrderExecutorTest, ARetryOnACoarserStepReadsAgainWhatAllowedTheOrder)
 
         const auto outcome = await(std::move(bought));
         EXPECT_EQ(outcome.kind, each.kind);
+        // A real order that the broker refused holds nothing there, nor does a check in place of its retry.
+        EXPECT_EQ(outcome.sent, each.kind == Kind::filled);
         if (each.kind == Kind::failed) {
             const QString prefix = each.startsIn == Mode::live ? u"Live order failed: "_s : u"Dry run rejected: "_s;
             EXPECT_EQ(outcome.message, prefix + refused + each.why);
@@ -1109,6 +1121,8 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
         bool resting = false;
         /// The sale that the buy waited for sold 3.
         bool sold = false;
+        /// Dry runs sent.
+        qsizetype checked = 0;
     };
     struct Change {
         const char* name;
@@ -1146,6 +1160,16 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
          [&] {
              executor.set(&Values::mode, Mode::dryRun);
              broker.script({.target = u"/dry-run"_s, .delay = 5s});
+         },
+         0, false, false, false, 1},
+        {"for the token's renewal before the order's first send", [&] { letTheTokenFallDueDuringTheHoldingRead(); }},
+        {"for the token's renewal before a dry run's first send",
+         [&] {
+             // A dry run reads no holding: the token is due as it begins.
+             executor.set(&Values::mode, Mode::dryRun);
+             await(api.ensureAccessToken(true));
+             clock.advance(841s);
+             broker.script({.target = u"/oauth/token"_s, .delay = 5s});
          }},
         {"while the order rests", [&] { broker.planNextOrder({}); }, 1, true, true},
     };
@@ -1177,6 +1201,7 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             EXPECT_LT(clock.uptime() - start, 15s);
             EXPECT_EQ(askedResting, wait.resting);
             EXPECT_EQ(ordersSent() - broker.requests("POST", u"/dry-run"_s).size(), wait.posted);
+            EXPECT_EQ(broker.requests("POST", u"/dry-run"_s).size(), wait.checked);
             EXPECT_EQ(buysPlaced(before), wait.resting ? 1 : 0);
             EXPECT_EQ(broker.holding(call), wait.sold ? 7 : 10);
             EXPECT_TRUE(std::ranges::none_of(executor.log(), [](const LiveOrderExecutor::LogEntry& entry) {
@@ -1184,6 +1209,59 @@ TEST_F(LiveOrderExecutorTest, WhatAllowedABuyIsReadAgainAfterEachOfItsWaitsWhoev
             }));
         }
     }
+}
+
+TEST_F(LiveOrderExecutorTest, NoOrderGoesOutAfterTheTokensRenewalOnceWhatAllowedItStopsHolding)
+{
+    // A buy switched to DRY RUN 2 s into the renewal.
+    beginCase(10);
+    letTheTokenFallDueDuringTheHoldingRead();
+    auto bought = executor.buy(call, 3, 1.5);
+    clock.advance(1s + 2s);
+    executor.set(&Values::mode, Mode::dryRun);
+    const QString dryRun = u"Live execution was switched to DRY RUN while the buy waited"_s;
+    const auto outcome = await(std::move(bought));
+    EXPECT_EQ(std::tie(outcome.kind, outcome.message, outcome.sent), std::tuple(Kind::failed, dryRun, false));
+    EXPECT_EQ(std::tie(executor.log().first().detail, executor.log().first().quantity), std::tuple(dryRun, 3));
+    EXPECT_EQ(ordersSent(), 0);
+
+    // A sale's limit, from a device made view only 2 s into the renewal.
+    beginCase(10);
+    executor.set(&Values::mode, Mode::live);
+    letTheTokenFallDueDuringTheHoldingRead();
+    EXPECT_EQ(sell(3,
+                   [&] {
+                       clock.advance(1s + 2s);
+                       gate.setForcedPause(true);
+                   })
+                  .detail,
+              TradingGate::viewOnlyText + u" (Stop)"_s);
+    EXPECT_EQ(ordersSent(), 0);
+    EXPECT_EQ(notifier.titles(), QStringList{u"LIVE SELL NOT SENT · SPY 251121C00450000"_s});
+
+    // Its market order for the rest, whose renewal comes after the limit order's last read.
+    beginCase(10);
+    gate.setForcedPause(false);
+    broker.planNextOrder({.fills = {{2s, 1}}});
+    const auto entry = sell(3, [&] {
+        ASSERT_TRUE(clock.advanceUntil([this] { return !broker.requests("DELETE", orders).isEmpty(); }, 1min));
+        const QString limitOrder = qformat("/orders/{}", broker.orders().last().id);
+        const auto reads = [&] { return broker.requests("GET", limitOrder).size(); };
+        // After the cancel the order is read once until it is final, and then four times for late fills. The last of
+        // them takes 2 s, and meanwhile the machine sleeps and the token falls due.
+        const qsizetype cancelledAt = reads();
+        broker.script({.method = "GET", .target = limitOrder, .skip = 4, .delay = 2s});
+        ASSERT_TRUE(clock.advanceUntil([&] { return reads() == cancelledAt + 5; }, 1min));
+        clock.suspend(15min);
+        broker.script({.target = u"/oauth/token"_s, .delay = 5s});
+        clock.advance(2s + 2s);
+        ASSERT_EQ(broker.requests().last().target, u"/oauth/token"_s);
+        gate.setForcedPause(true);
+    });
+    EXPECT_EQ(entry.detail, u"Limit $1.23 filled 1/3 · market not sent: "_s + TradingGate::viewOnlyText + u" · Stop"_s);
+    EXPECT_EQ(ordersSent(), 1);
+    EXPECT_EQ(notifier.titles().last(), u"LIVE SELL INCOMPLETE · SPY 251121C00450000"_s);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 9);
 }
 
 TEST_F(LiveOrderExecutorTest, ABudgetLoweredDuringARefreshOrACheckIsReadBeforeTheOrderGoesAgainOrIsBooked)
@@ -1240,6 +1318,86 @@ TEST_F(LiveOrderExecutorTest, ABuyThatStopsBeingWantedWhileItRestsBooksWhatFille
     unwanted = u"The alerter sold while the order rested"_s;
     EXPECT_EQ(await(std::move(bought)).message,
               u"No fill at $1.50 — cancelled · The alerter sold while the order rested"_s);
+}
+
+TEST_F(LiveOrderExecutorTest, ARestingBuyIsCutWithinASecondWhateverReadOfItsOrderIsUnderWay)
+{
+    std::optional<QString> unwanted;
+    struct Change {
+        const char* name;
+        /// Made 2 s after the placement, while the order's first read is held.
+        std::function<void()> make;
+        QString detail;
+        int timeout = 60;
+    };
+    const Change changes[] = {
+        {"its caller no longer wants it", [&] { unwanted = u"Auto-buy was switched off while the order rested"_s; },
+         u"No fill at $1.50 — cancelled · Auto-buy was switched off while the order rested"_s},
+        {"Live switched off", [&] { executor.set(&Values::mode, Mode::off); },
+         u"No fill at $1.50 — cancelled · Live execution was switched OFF while the buy waited"_s},
+        {"switched to DRY RUN", [&] { executor.set(&Values::mode, Mode::dryRun); },
+         u"No fill at $1.50 — cancelled · Live execution was switched to DRY RUN while the buy waited"_s},
+        {"view only", [&] { gate.setForcedPause(true); },
+         u"No fill at $1.50 — cancelled · "_s + TradingGate::viewOnlyText},
+        {"a sale of the contract begins", [&] { startSale(3); },
+         u"No fill at $1.50 — cancelled for a sale of the contract"_s},
+        {"its time is up", [] {}, u"No fill within 2s at $1.50 — cancelled, not chasing"_s, 2},
+    };
+    for (const Duration read : {7s, 15s}) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(qformat("a read of {} s, {}", read.count() / 1000, change.name).toStdString());
+            beginCase(10);
+            gate.setForcedPause(false);
+            executor.set(&Values::mode, Mode::live);
+            executor.set(&Values::entryTimeoutSeconds, change.timeout);
+            unwanted.reset();
+            // It would fill 6 s after the change.
+            broker.planNextOrder({.fills = {{8s, 1}}});
+            broker.script({.method = "GET", .target = u"/orders/"_s, .delay = read});
+            const qsizetype before = broker.orders().size();
+            auto bought = executor.buy(call, 1, 1.5, [&](bool) { return unwanted; });
+            clock.advance(2s);
+            change.make();
+
+            const auto outcome = await(std::move(bought));
+            EXPECT_EQ(std::tie(outcome.kind, outcome.message, outcome.sent),
+                      std::tuple(Kind::failed, change.detail, true));
+            const auto order = broker.orders().value(before);
+            ASSERT_TRUE(order.isBuy && order.cancelledAt);
+            EXPECT_GE(*order.cancelledAt - order.placedAt, 2s);
+            EXPECT_LE(*order.cancelledAt - order.placedAt, 3s);
+            EXPECT_EQ(order.filled(), 0);
+            clock.advance(10min);
+        }
+    }
+
+    // A fill that races the cut is booked.
+    beginCase(10);
+    executor.set(&Values::entryTimeoutSeconds, 60);
+    broker.planNextOrder({.fillOnCancel = 1});
+    broker.script({.method = "GET", .target = u"/orders/"_s, .delay = 15s});
+    unwanted.reset();
+    auto bought = executor.buy(call, 3, 1.5, [&](bool) { return unwanted; });
+    clock.advance(2s);
+    unwanted = u"Auto-buy was switched off while the order rested"_s;
+    const auto outcome = await(std::move(bought));
+    EXPECT_EQ(std::tie(outcome.kind, outcome.quantity, outcome.sent), std::tuple(Kind::filled, 1, true));
+    const auto order = broker.orders().last();
+    EXPECT_EQ(latestDetail(), qformat("Filled 1/3 · order {} · Cancelled", order.id));
+    EXPECT_LE(order.cancelledAt.value_or(1h) - order.placedAt, 3s);
+    EXPECT_EQ(holdingOnceAllHasFilled(), 11);
+}
+
+TEST_F(LiveOrderExecutorTest, ASaleCancelsItsLimitAtItsTimeOutWhateverReadOfItIsUnderWay)
+{
+    beginCase(10);
+    // Its limit rests, and its read at 10 s takes 15 s.
+    broker.planNextOrder({});
+    broker.script({.method = "GET", .target = u"/orders/"_s, .skip = 10, .delay = 15s});
+    EXPECT_EQ(sell(3).detail, u"Limit $1.23 filled 0/3 · market 3/3 (Filled) · Stop"_s);
+    const auto limit = broker.orders().first();
+    EXPECT_EQ(limit.cancelledAt.value_or(1h) - limit.placedAt, 20s);
+    EXPECT_LT(broker.orders().last().placedAt - limit.placedAt, 25s);
 }
 
 TEST_F(LiveOrderExecutorTest, ARetryOnThePriceStepKeepsTheBoundOfABuyBehindSales)
@@ -1635,6 +1793,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
         Duration goesAfter;
         /// When a sale (for a buy) or a buy (for a sale) of the contract begins as well.
         std::optional<Duration> otherAfter;
+        /// The token falls due during the first read of the holding, and its renewal takes 15 s.
+        bool renews = false;
     };
     const Fault slowFirstRead{.target = u"/positions"_s, .delay = 1min};
     const Fault slowSecondRead{.target = u"/positions"_s, .skip = 1, .delay = 1min};
@@ -1649,7 +1809,9 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
          {{.attachDelay = StandInOrderBook::never, .fillOnCancel = 2}},
          {},
          6500ms},
+        {"buy, renewing the token before its order", true, {}, {}, 3s, {}, true},
         {"sale, reading the holding", false, {}, slowFirstRead, 2s},
+        {"sale, renewing the token before its limit", false, {}, {}, 3s, {}, true},
         {"sale, waiting at the limit", false, {rests}, {}, 3s},
         {"sale, reading the holding again", false, {rests}, slowSecondRead, 10s},
         {"sale, waiting at market", false, {rests, rests}, {}, 12s},
@@ -1663,6 +1825,8 @@ TEST_F(LiveOrderExecutorTest, AnExecutorThatGoesMidOrderLeavesItsOrdersAlone)
             broker.planNextOrder(plan);
         if (each.fault)
             broker.script(*each.fault);
+        if (each.renews)
+            letTheTokenFallDueDuringTheHoldingRead(15s);
 
         auto doomed = std::make_unique<LiveOrderExecutor>(api, storage, clock, gate, notifications);
         doomed->set(&Values::entryTimeoutSeconds, 5);
