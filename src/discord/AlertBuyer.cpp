@@ -169,7 +169,8 @@ void AlertBuyer::applyHeldExits()
     QList<HeldExit> waiting = m_heldExits;
     for (const PaperPosition& position : m_services.positions.openPositions()) {
         for (const HeldDiscordExit& held : position.heldDiscordExits.value_or(QList<HeldDiscordExit>())) {
-            if (!std::ranges::any_of(waiting, [&](const HeldExit& other) { return sameHold(other, position.id, held); }))
+            if (!std::ranges::any_of(waiting,
+                                     [&](const HeldExit& other) { return sameHold(other, position.id, held); }))
                 waiting.append(heldOf(position.id, held));
         }
     }

@@ -39,7 +39,8 @@ public:
         bool operator==(const HeldExit&) const = default;
     };
 
-    /// Private to this device, as the catch-up's place in each channel is: the exits were read here.
+    /// Private to this device, as the catch-up's place in each channel is: the exits were read here. The position's
+    /// record carries them too, to the device that trades it.
     static inline const QString heldExitsFileName = u"discord-held-exits.json"_s;
 
     /// Reads the exits that were held when the desk last quit.
