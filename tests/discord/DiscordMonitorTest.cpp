@@ -481,6 +481,20 @@ struct HeldExitTest : DiscordMonitorTest {
         ASSERT_THAT(detail(), HasText("waits for trading to resume"));
     }
 
+    /// Trading goes on, but the book has not priced the new contract when the order fills, and its next looks at it
+    /// fail, as many as asked.
+    void overtakeABuy(int failedLooks = 0)
+    {
+        setMode(Mode::live);
+        broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
+        post(fullAlert);
+        clock.advance(2s);
+        broker.setOption(call580, 0.40, 0.42);
+        if (failedLooks > 0)
+            broker.script({.target = u"equity-option="_s, .times = failedLooks, .reply = StandInServer::Reply{500}});
+        post("stopped out of SPY");
+    }
+
     /// A new monitor and book on the same home. The book's prices come 20 s late, also those that resume() asks for.
     void relaunch()
     {
@@ -549,13 +563,7 @@ TEST_F(HeldExitTest, AHeldExitOutlastsARelaunchAndSellsOnceTheBookHasALivePrice)
 
 TEST_F(HeldExitTest, AnExitThatOvertookABuySellsWhatFilledOnceTheBookHasPricedIt)
 {
-    // Trading goes on, but the book has not priced the new contract when the order fills.
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    broker.setOption(call580, 0.40, 0.42);
-    post("stopped out of SPY");
+    overtakeABuy();
     clock.advance(1min);
     EXPECT_EQ(broker.holding(call580), 0);
     ASSERT_TRUE(book.openPositions().isEmpty());
@@ -566,13 +574,7 @@ TEST_F(HeldExitTest, AnExitThatOvertookABuySellsWhatFilledOnceTheBookHasPricedIt
 
 TEST_F(HeldExitTest, AnExitThatOvertookABuyWaitsForARealPriceWhenTheFirstLookFails)
 {
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    broker.setOption(call580, 0.40, 0.42);
-    broker.script({.target = u"equity-option="_s, .times = 2, .reply = StandInServer::Reply{.status = 500}});
-    post("stopped out of SPY");
+    overtakeABuy(2);
     ASSERT_TRUE(clock.advanceUntil([this] { return book.priceError().has_value(); }, 30s));
     // Without a price the book would close the record at its entry price.
     EXPECT_EQ(book.openPositions().size(), 1);
