@@ -609,6 +609,8 @@ TEST_F(SyncAccount, ALiveFillThatNoDeviceManagesNamesTheExitOfTheAlerterThatWait
     laptop->trade(u"after the late fill"_s);
     clock.advance(15s);
     ASSERT_FALSE(desk->trades().contains(u"late fill"_s));
+    // The device that trades never had it.
+    EXPECT_FALSE(laptop->trades().contains(u"late fill"_s));
     EXPECT_THAT(errorOf(desk), HasText("No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1 "
                                        "(the alerter's STOP waits for it). They were kept in"));
 }
