@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace corvantine {
 namespace {
@@ -36,6 +37,25 @@ PaperBuy copyOf(const DetectedSignal& alert, const OptionContract& contract, boo
         .strategy = ManageStrategy::runner,
         .alertPostedAt = alert.postedAt,
     };
+}
+
+HeldDiscordExit recordOf(const AlertBuyer::HeldExit& held)
+{
+    return {.exit = held.exit, .messageId = held.messageId, .filledAt = held.filledAt, .forPrice = held.forPrice};
+}
+
+AlertBuyer::HeldExit heldOf(const QUuid& positionId, const HeldDiscordExit& held)
+{
+    return {.exit = held.exit,
+            .messageId = held.messageId,
+            .filledAt = held.filledAt,
+            .positionId = positionId,
+            .forPrice = held.forPrice};
+}
+
+bool sameHold(const AlertBuyer::HeldExit& held, const QUuid& positionId, const HeldDiscordExit& onRecord)
+{
+    return held.positionId == positionId && held.messageId == onRecord.messageId;
 }
 
 double paperPrice(const OptionContract& contract)
@@ -102,15 +122,20 @@ Task<AlertBuyer::Result> AlertBuyer::conclude(QUuid alertId, Task<Result> work)
     // takes no exit while trading is paused, and these were read already: a catch-up would not bring them back. Nor
     // has the book priced the new contract yet, and it would sell at the entry price: they wait for its next look.
     const bool paused = !m_services.gate.allowsTrading();
+    QList<HeldExit> held;
     for (const auto& [exit, messageId] : buy.exits) {
-        m_heldExits.append({.exit = exit,
-                            .messageId = messageId,
-                            .filledAt = m_services.clock.now(),
-                            .positionId = *result.positionId,
-                            .forPrice = paused ? std::nullopt : std::optional(true)});
+        held.append({.exit = exit,
+                     .messageId = messageId,
+                     .filledAt = m_services.clock.now(),
+                     .positionId = *result.positionId,
+                     .forPrice = paused ? std::nullopt : std::optional(true)});
     }
     // Held on disk too, for a quit meanwhile would lose them.
+    m_heldExits += held;
     saveHeldExits();
+    // And on the position's record, which reaches the device that trades it when that is another.
+    for (const HeldExit& exit : std::as_const(held))
+        std::ignore = m_services.positions.holdDiscordExit(exit.positionId, recordOf(exit));
     if (paused)
         result.detail += u" · The alerter sold before the fill: that exit waits for trading to resume"_s;
     else
@@ -140,33 +165,68 @@ void AlertBuyer::loadHeldExits()
 
 void AlertBuyer::applyHeldExits()
 {
-    if (m_heldExits.isEmpty())
-        return;
-    // Nothing is left for the exit of a position that was sold or removed.
-    bool changed = m_heldExits.removeIf([this](const HeldExit& held) {
-        const auto position = m_services.positions.find(held.positionId);
-        return !position || !position->isOpen();
-    }) > 0;
-    QList<HeldExit> due;
-    for (auto held = m_heldExits.begin(); held != m_heldExits.end();) {
-        if (mayApply(*held)) {
-            due.append(*held);
-            held = m_heldExits.erase(held);
-        } else {
-            ++held;
+    // This device's own, and those that the records carry from whichever device held them.
+    QList<HeldExit> waiting = m_heldExits;
+    for (const PaperPosition& position : m_services.positions.openPositions()) {
+        for (const HeldDiscordExit& held : position.heldDiscordExits.value_or(QList<HeldDiscordExit>())) {
+            if (!std::ranges::any_of(waiting,
+                                     [&](const HeldExit& other) { return sameHold(other, position.id, held); }))
+                waiting.append(heldOf(position.id, held));
         }
     }
-    changed = changed || !due.isEmpty();
-    // Each is taken off the list before it is applied, since the book's signals come back here meanwhile. Applying
+    if (waiting.isEmpty())
+        return;
+    // Nothing is left for the exit of a position that was sold or removed.
+    const auto isOpen = [this](const HeldExit& held) {
+        const auto position = m_services.positions.find(held.positionId);
+        return position && position->isOpen();
+    };
+    bool changed = m_heldExits.removeIf(std::not_fn(isOpen)) > 0;
+    // An exit is the alerter's for the day of the fill. One that trading resumes for only on a later day is not
+    // applied: his position and its price have moved on since, and the trader is told to look instead.
+    const bool trading = m_services.gate.allowsTrading();
+    const QDate today = Dates::wallTime(m_services.clock.now(), Dates::newYork()).date;
+    QList<HeldExit> due;
+    QList<HeldExit> over;
+    for (const HeldExit& held : std::as_const(waiting)) {
+        if (!isOpen(held))
+            continue;
+        if (trading && Dates::wallTime(held.filledAt, Dates::newYork()).date < today)
+            over.append(held);
+        else if (mayApply(held))
+            due.append(held);
+    }
+    if (due.isEmpty() && over.isEmpty()) {
+        if (changed)
+            saveHeldExits();
+        return;
+    }
+
+    // Each is taken off the lists before it is applied, since the book's signals come back here meanwhile. Applying
     // one again after a quit in between does nothing: a close leaves no open position, a trim records its message.
+    QList<std::pair<QUuid, QString>> ended;
+    for (const HeldExit& held : due + over) {
+        m_heldExits.removeIf([&held](const HeldExit& mine) {
+            return mine.positionId == held.positionId && mine.messageId == held.messageId;
+        });
+        ended.append({held.positionId, held.messageId});
+    }
+    m_services.positions.endHeldDiscordExits(ended);
     // One that waited only for a price came in live, and is not one that was missed.
-    for (const HeldExit& held : due) {
+    for (const HeldExit& held : std::as_const(due)) {
         m_services.positions.handleDiscordExit(held.exit, false, held.messageId,
                                                held.forPrice ? std::nullopt : std::optional(held.filledAt),
                                                held.positionId);
     }
-    if (changed)
-        saveHeldExits();
+    saveHeldExits();
+    QStringList unapplied;
+    for (const HeldExit& held : std::as_const(over)) {
+        unapplied.append(qformat("The alerter's {} of {} waited for trading to resume until its day was over, and was "
+                                 "not applied: check your open positions.",
+                                 toText(held.exit.action), held.exit.ticker.toUpper()));
+    }
+    if (!unapplied.isEmpty())
+        Q_EMIT heldExitsEnded(unapplied.join(u' '));
 }
 
 bool AlertBuyer::mayApply(const HeldExit& held) const
@@ -176,13 +236,14 @@ bool AlertBuyer::mayApply(const HeldExit& held) const
         || (!held.forPrice && m_services.positions.priceStatus() != PaperPositions::PriceStatus::live))
         return false;
     // Its contract has a price, or the book has looked at it since the fill and found none: waiting longer would only
-    // hold up the sale.
+    // hold up the sale. A look that failed found nothing, and the sale would go at the entry price.
     const auto position = m_services.positions.find(held.positionId);
     if (!position)
         return false;
     const auto snapshot = m_services.positions.livePrices().constFind(position->contractSymbol);
     return m_services.positions.midOf(*position)
-           || (snapshot != m_services.positions.livePrices().cend() && snapshot->refreshedAt >= held.filledAt);
+           || (snapshot != m_services.positions.livePrices().cend() && !snapshot->error
+               && snapshot->refreshedAt >= held.filledAt);
 }
 
 void AlertBuyer::saveHeldExits()

@@ -39,7 +39,8 @@ public:
         bool operator==(const HeldExit&) const = default;
     };
 
-    /// Private to this device, as the catch-up's place in each channel is: the exits were read here.
+    /// Private to this device, as the catch-up's place in each channel is: the exits were read here. The position's
+    /// record carries them too, to the device that trades it.
     static inline const QString heldExitsFileName = u"discord-held-exits.json"_s;
 
     /// Reads the exits that were held when the desk last quit.
@@ -55,8 +56,9 @@ public:
     /// the alerts posted after it, however early they were read.
     void noteExit(const ParsedExit& exit, const QString& messageId, const std::optional<QDateTime>& postedAt = {});
     /// Drops the held exits whose position is no longer open, and applies those that may be: once trading is allowed
-    /// and the book has a live price of the contract, for without one it would sell at the entry price. The book's
-    /// changes call it too.
+    /// and the book has a live price of the contract, for without one it would sell at the entry price. Those are this
+    /// device's own and those that the book's records carry, held here or on another device. One that trading resumes
+    /// for only after the day of its fill is ended unapplied, and said. The book's changes call it too.
     void applyHeldExits();
     const QList<HeldExit>& heldExits() const { return m_heldExits; }
     /// Why the held exits of the last run are not known, with where their file went; empty when they were read.
@@ -67,6 +69,8 @@ public:
 Q_SIGNALS:
     /// The risk gate has let an alert pass or refused it.
     void decided(const corvantine::DetectedSignal& alert, bool allowed, const QString& reason);
+    /// Held exits were ended without being applied, and why.
+    void heldExitsEnded(const QString& reason);
 
 private:
     struct Buy {

@@ -43,6 +43,7 @@ DiscordMonitor::DiscordMonitor(MonitorServices services)
     connect(&m_gateway, &GatewayClient::interrupted, &m_catchUp, &ExitCatchUp::markGap);
     connect(&m_gateway, &GatewayClient::messageCreated, this, &DiscordMonitor::onMessage);
     connect(&m_buyer, &AlertBuyer::decided, this, &DiscordMonitor::logDecision);
+    connect(&m_buyer, &AlertBuyer::heldExitsEnded, this, &DiscordMonitor::setError);
     connect(&m_catchUp, &ExitCatchUp::gaveUp, this, &DiscordMonitor::setError);
     connect(&m_supervisor, &MonitorSupervisor::stoppedBuying, this, &DiscordMonitor::setError);
     connect(&m_supervisor, &MonitorSupervisor::ticked, this, &DiscordMonitor::changed);

@@ -102,9 +102,12 @@ std::optional<SyncReplica::Records> SyncReplica::Records::of(const QString& name
         if (position.isOpen())
             records.open.insert(position.id, position);
         if (position.isOpen() && position.liveAccount) {
-            records.openLive.append(
-                {position.id, qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
-                                      toText(position.optionType), position.quantity)});
+            QString named = qformat("{} {} ${:.2f} {} ×{}", position.ticker, position.expiration, position.strike,
+                                    toText(position.optionType), position.quantity);
+            // The alerter sold it while its order was out: that exit was to be applied by the device that trades it.
+            for (const HeldDiscordExit& held : position.heldDiscordExits.value_or(QList<HeldDiscordExit>()))
+                named += qformat(" (the alerter's {} waits for it)", toText(held.exit.action));
+            records.openLive.append({position.id, named});
         }
     }
     return records;

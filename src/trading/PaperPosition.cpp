@@ -105,6 +105,8 @@ void PaperPosition::close(double price, const QString& reason, const QDateTime& 
     // A clock that was set back, here or on the device that bought, must not make the sale precede the buy.
     exitedAt = std::max(now, createdAt);
     closeReason = reason;
+    // What the alerter's exits waited for is gone with it.
+    heldDiscordExits.reset();
 }
 
 } // namespace corvantine

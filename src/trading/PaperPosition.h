@@ -2,6 +2,7 @@
 
 #include "market/OptionContract.h"
 #include "trading/ManageStrategy.h"
+#include "trading/ParsedExit.h"
 
 namespace corvantine {
 
@@ -17,6 +18,21 @@ struct PositionAdd {
     bool operator==(const PositionAdd&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(PositionAdd, (), (id, timestamp, quantity, entryPrice, scoreAtAdd, reason))
+
+/// An exit of the alerter that came in while the order that opened a position was out, and that waits for trading to
+/// go on and for a price of the contract. It travels with the position's record, so that whichever device trades the
+/// position applies it.
+struct HeldDiscordExit {
+    ParsedExit exit;
+    QString messageId;
+    /// When the order filled.
+    QDateTime filledAt;
+    /// Trading went on at the fill: it waits only for the book's first look at the contract since.
+    std::optional<bool> forPrice;
+
+    bool operator==(const HeldDiscordExit&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(HeldDiscordExit, (), (exit, messageId, filledAt, forPrice))
 
 /// One position of the book. A partial sale splits a closed record off it, and the rest keeps the id.
 /// Prices are premiums per share, and every P&L is net of fees. Older files may lack any optional field.
@@ -76,6 +92,8 @@ struct PaperPosition {
     std::optional<double> entryFees;
     /// When the alerter posted the alert that it copies, which decides what his exits are meant for.
     std::optional<QDateTime> alertPostedAt;
+    /// Exits of the alerter that wait for this position to be traded. They end when it closes.
+    std::optional<QList<HeldDiscordExit>> heldDiscordExits;
 
     bool isOpen() const { return status == Status::open; }
     bool isAutoManaged() const { return autoManageEnabled.value_or(false); }
@@ -118,6 +136,6 @@ BOOST_DESCRIBE_STRUCT(PaperPosition, (),
                        stopLossPct, takeProfit1Pct, takeProfit2Pct, trailingStopEnabled, peakMidSinceOpen, tp1Hit,
                        closeReason, autoBought, discordExitIds, discordPartialRealizedPL, timeStopDTE,
                        manageStrategyRaw, originalDTE, timeStopFraction, originalQuantity, ladderRungsHit, adds,
-                       liveAccount, entryFees, alertPostedAt))
+                       liveAccount, entryFees, alertPostedAt, heldDiscordExits))
 
 } // namespace corvantine

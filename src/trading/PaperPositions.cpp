@@ -116,6 +116,41 @@ TradeResult PaperPositions::topUp(const QString& contractSymbol, qint64 quantity
     return refusedTrade(u"No paper position is open on this contract."_s);
 }
 
+Outcome PaperPositions::holdDiscordExit(QUuid id, const HeldDiscordExit& held)
+{
+    auto position = find(id);
+    if (!position || !position->isOpen())
+        return Outcome::failure(positionGoneText);
+    QList<HeldDiscordExit> waiting = position->heldDiscordExits.value_or(QList<HeldDiscordExit>());
+    if (std::ranges::find(waiting, held.messageId, &HeldDiscordExit::messageId) != waiting.end())
+        return Outcome::success();
+    position->heldDiscordExits = waiting << held;
+    m_ledger.update(*position);
+    m_changePending = true;
+    commit();
+    return Outcome::success();
+}
+
+void PaperPositions::endHeldDiscordExits(const QList<std::pair<QUuid, QString>>& ended)
+{
+    if (!m_gate.allowsTrading())
+        return;
+    for (const auto& [id, messageId] : ended) {
+        auto position = find(id);
+        if (!position || !position->heldDiscordExits)
+            continue;
+        if (position->heldDiscordExits->removeIf(
+                [&messageId](const HeldDiscordExit& held) { return held.messageId == messageId; })
+            == 0)
+            continue;
+        if (position->heldDiscordExits->isEmpty())
+            position->heldDiscordExits.reset();
+        m_ledger.update(*position);
+        m_changePending = true;
+    }
+    commit();
+}
+
 Outcome PaperPositions::setStrategy(QUuid id, ManageStrategy strategy)
 {
     return edit(id, RecordEdit::Kind::strategy, [strategy](PaperPosition& position) {

@@ -92,6 +92,13 @@ public:
                           const std::optional<QDateTime>& replayedFrom = {},
                           const std::optional<QUuid>& onlyPosition = {});
 
+    /// Puts an exit of the alerter on an open position, where it waits to be applied by the device that trades it. Also
+    /// on a view-only device, where the fill that it waits for was booked too.
+    Outcome holdDiscordExit(QUuid id, const HeldDiscordExit& held);
+    /// Takes held exits, each by its position and message id, off their positions. A view-only device changes nothing:
+    /// the book of the device that trades would replace it.
+    void endHeldDiscordExits(const QList<std::pair<QUuid, QString>>& ended);
+
     /// Also drops the position's overrides. Like the next two, it is refused on a view-only device.
     Outcome setStrategy(QUuid id, ManageStrategy strategy);
     Outcome setAutoManage(QUuid id, bool enabled);

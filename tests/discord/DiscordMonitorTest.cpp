@@ -36,10 +36,12 @@ struct DiscordMonitorTest : testing::Test, TradingRig {
     }
 
     void launch() { launch(book); }
-    void launch(PaperPositions& positions)
+    void launch(PaperPositions& positions) { launch(positions, storage); }
+    /// On the files of `device`, as another device does.
+    void launch(PaperPositions& positions, Storage& device)
     {
         monitor.emplace(MonitorServices{clock,
-                                        storage,
+                                        device,
                                         keychain,
                                         http,
                                         gate,
@@ -488,6 +490,20 @@ struct HeldExitTest : DiscordMonitorTest {
         ASSERT_THAT(detail(), HasText("waits for trading to resume"));
     }
 
+    /// Trading goes on, but the book has not priced the new contract when the order fills, and its next looks at it
+    /// fail, as many as asked.
+    void overtakeABuy(int failedLooks = 0)
+    {
+        setMode(Mode::live);
+        broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
+        post(fullAlert);
+        clock.advance(2s);
+        broker.setOption(call580, 0.40, 0.42);
+        if (failedLooks > 0)
+            broker.script({.target = u"equity-option="_s, .times = failedLooks, .reply = StandInServer::Reply{500}});
+        post("stopped out of SPY");
+    }
+
     /// A new monitor and book on the same home. The book's prices come 20 s late, also those that resume() asks for.
     void relaunch()
     {
@@ -497,6 +513,17 @@ struct HeldExitTest : DiscordMonitorTest {
         relaunched.emplace(clock, storage, gate, api, session);
         relaunched->link({&account, &notifications, &webhook, &bot, &executor});
         launch(*relaunched);
+    }
+
+    /// Another device, which trades from now on: it has this one's book, as a download gives it, and none of its files.
+    void tradeOnAnotherDevice(Storage& other, const QByteArray& positions)
+    {
+        monitor.reset();
+        book.stopLivePolling();
+        relaunched.emplace(clock, other, gate, api, session);
+        relaunched->link({&account, &notifications, &webhook, &bot, &executor});
+        ASSERT_TRUE(relaunched->applySyncedPositions(positions));
+        launch(*relaunched, other);
     }
 
     /// As the desk does when trading may go on.
@@ -545,18 +572,86 @@ TEST_F(HeldExitTest, AHeldExitOutlastsARelaunchAndSellsOnceTheBookHasALivePrice)
 
 TEST_F(HeldExitTest, AnExitThatOvertookABuySellsWhatFilledOnceTheBookHasPricedIt)
 {
-    // Trading goes on, but the book has not priced the new contract when the order fills.
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    broker.setOption(call580, 0.40, 0.42);
-    post("stopped out of SPY");
+    overtakeABuy();
     clock.advance(1min);
     EXPECT_EQ(broker.holding(call580), 0);
     ASSERT_TRUE(book.openPositions().isEmpty());
     EXPECT_DOUBLE_EQ(book.positions().first().exitPrice.value_or(0), 0.41);
     EXPECT_EQ(broker.orders().last().limit, 0.40);
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
+}
+
+TEST_F(HeldExitTest, AnExitThatOvertookABuyWaitsForARealPriceWhenTheFirstLookFails)
+{
+    overtakeABuy(2);
+    ASSERT_TRUE(clock.advanceUntil([this] { return book.priceError().has_value(); }, 30s));
+    // Without a price the book would close the record at its entry price.
+    EXPECT_EQ(book.openPositions().size(), 1);
+
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    ASSERT_TRUE(book.openPositions().isEmpty());
+    EXPECT_DOUBLE_EQ(book.positions().first().exitPrice.value_or(0), 0.41);
+}
+
+TEST_F(HeldExitTest, AHeldExitTravelsWithItsPositionToTheDeviceThatTradesIt)
+{
+    holdAnExit();
+    ASSERT_EQ(savedPositions().first().heldDiscordExits.value_or(QList<HeldDiscordExit>()).size(), 1);
+    broker.setOption(call580, 0.40, 0.42);
+    QTemporaryDir otherHome;
+    Storage other{otherHome.path()};
+    tradeOnAnotherDevice(other, readFile(PaperPositions::fileName));
+    resume();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    ASSERT_TRUE(relaunched->openPositions().isEmpty());
+    const PaperPosition sold = relaunched->positions().first();
+    EXPECT_DOUBLE_EQ(sold.exitPrice.value_or(0), 0.41);
+    EXPECT_THAT(sold.closeReason.value_or(QString()), HasText("Missed Discord exit"));
+    // It ended with its position.
+    EXPECT_FALSE(sold.heldDiscordExits);
+    EXPECT_EQ(other.read(AlertBuyer::heldExitsFileName).value_or("[]"), "[]");
+}
+
+TEST_F(HeldExitTest, AHeldExitOfTheEarlierVersionWhichOnlyItsFileKeptStillSells)
+{
+    holdAnExit();
+    QList<PaperPosition> positions = savedPositions();
+    for (PaperPosition& position : positions)
+        position.heldDiscordExits.reset();
+    writeFile(PaperPositions::fileName, Json::encode(positions));
+    broker.setOption(call580, 0.40, 0.42);
+    relaunch();
+    resume();
+    clock.advance(2min);
+    EXPECT_EQ(broker.holding(call580), 0);
+    EXPECT_DOUBLE_EQ(relaunched->positions().first().exitPrice.value_or(0), 0.41);
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
+}
+
+TEST_F(HeldExitTest, AHeldExitIsTheAlertersForTheDayOfTheFillAndEndsUnappliedAfterIt)
+{
+    holdAnExit();
+    const QByteArray held = readFile(PaperPositions::fileName);
+    QTemporaryDir otherHome;
+    Storage other{otherHome.path()};
+    // Trading resumes the next morning, here and then on another device that has the book as it was.
+    for (const bool here : {true, false}) {
+        SCOPED_TRACE(here ? "here" : "on another device");
+        if (here)
+            relaunch();
+        else
+            tradeOnAnotherDevice(other, held);
+        relaunched->stopLivePolling();
+        clock.setNow(newYorkTime("2025-11-18 09:45"));
+        resume();
+        clock.advance(1min);
+        EXPECT_EQ(broker.holding(call580), 1);
+        ASSERT_EQ(relaunched->openPositions().size(), 1);
+        EXPECT_FALSE(relaunched->openPositions().first().heldDiscordExits);
+        EXPECT_THAT(error(), HasText("The alerter's STOP of SPY waited for trading to resume until its day was over"));
+    }
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
 }
 

@@ -593,6 +593,28 @@ TEST_F(SyncAccount, ATradeThatSigningInAgainSetsAsideIsAnnouncedAndALiveOneAbove
     EXPECT_EQ(errorOf(desk), notices);
 }
 
+TEST_F(SyncAccount, ALiveFillThatNoDeviceManagesNamesTheExitOfTheAlerterThatWaitedForIt)
+{
+    ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    clock.advance(5s);
+    ASSERT_TRUE(await(laptop->sync.takeOver()));
+    // The desk's order fills after the laptop took over, and the alerter sold while it was out.
+    desk->trade(u"late fill"_s, u"5WT00001"_s);
+    const HeldDiscordExit stop{.exit = {.ticker = u"AAPL"_s, .action = ParsedExit::Action::stop},
+                               .messageId = u"300000000000000009"_s,
+                               .filledAt = clock.now()};
+    ASSERT_TRUE(desk->book.holdDiscordExit(desk->book.positions().first().id, stop));
+    clock.advance(20s);
+    laptop->trade(u"after the late fill"_s);
+    clock.advance(15s);
+    ASSERT_FALSE(desk->trades().contains(u"late fill"_s));
+    // The device that trades never had it.
+    EXPECT_FALSE(laptop->trades().contains(u"late fill"_s));
+    EXPECT_THAT(errorOf(desk), HasText("No device manages these live positions now: AAPL 2026-12-18 $250.00 CALL ×1 "
+                                       "(the alerter's STOP waits for it). They were kept in"));
+}
+
 TEST_F(SyncAccount, SetAsideTradesStayAnnouncedUntilTheTraderDismissesThem)
 {
     ASSERT_TRUE(await(desk->sync.createAccount(email, password)));
