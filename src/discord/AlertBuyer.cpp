@@ -219,11 +219,14 @@ void AlertBuyer::applyHeldExits()
                                                held.positionId);
     }
     saveHeldExits();
+    // The monitor's line may soon say something else: the book's log keeps each until the trader clears it.
     QStringList unapplied;
     for (const HeldExit& held : std::as_const(over)) {
-        unapplied.append(qformat("The alerter's {} of {} waited for trading to resume until its day was over, and was "
-                                 "not applied: check your open positions.",
-                                 toText(held.exit.action), held.exit.ticker.toUpper()));
+        const QString why = qformat("The alerter's {} of {} waited for trading to resume until its day was over, and "
+                                    "was not applied: check your open positions.",
+                                    toText(held.exit.action), held.exit.ticker.toUpper());
+        m_services.positions.logUnappliedDiscordExit(held.positionId, toText(held.exit.action), why);
+        unapplied.append(why);
     }
     if (!unapplied.isEmpty())
         Q_EMIT heldExitsEnded(unapplied.join(u' '));

@@ -151,6 +151,19 @@ void PaperPositions::endHeldDiscordExits(const QList<std::pair<QUuid, QString>>&
     commit();
 }
 
+void PaperPositions::logUnappliedDiscordExit(QUuid id, const QString& action, const QString& reason)
+{
+    const auto position = find(id);
+    if (!position)
+        return;
+    log({.positionId = id,
+         .ticker = position->ticker,
+         .action = u"DISCORD "_s + action,
+         .contractSymbol = position->contractSymbol,
+         .reason = reason});
+    commit();
+}
+
 Outcome PaperPositions::setStrategy(QUuid id, ManageStrategy strategy)
 {
     return edit(id, RecordEdit::Kind::strategy, [strategy](PaperPosition& position) {

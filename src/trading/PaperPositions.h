@@ -98,6 +98,9 @@ public:
     /// Takes held exits, each by its position and message id, off their positions. A view-only device changes nothing:
     /// the book of the device that trades would replace it.
     void endHeldDiscordExits(const QList<std::pair<QUuid, QString>>& ended);
+    /// Says in the auto-trade log, where it stands until the trader clears the log, why an exit of the alerter that
+    /// waited for an open position was ended without being applied. `action` is the exit's, such as "STOP".
+    void logUnappliedDiscordExit(QUuid id, const QString& action, const QString& reason);
 
     /// Also drops the position's overrides. Like the next two, it is refused on a view-only device.
     Outcome setStrategy(QUuid id, ManageStrategy strategy);

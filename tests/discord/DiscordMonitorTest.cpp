@@ -651,6 +651,12 @@ TEST_F(HeldExitTest, AHeldExitIsTheAlertersForTheDayOfTheFillAndEndsUnappliedAft
         ASSERT_EQ(relaunched->openPositions().size(), 1);
         EXPECT_FALSE(relaunched->openPositions().first().heldDiscordExits);
         EXPECT_THAT(error(), HasText("The alerter's STOP of SPY waited for trading to resume until its day was over"));
+        // Where it stands until the trader clears it, on every device, whatever the monitor says next.
+        ASSERT_FALSE(relaunched->autoLog().isEmpty());
+        EXPECT_EQ(relaunched->autoLog().first().action, u"DISCORD STOP"_s);
+        EXPECT_EQ(relaunched->autoLog().first().price, std::nullopt);
+        EXPECT_THAT(relaunched->autoLog().first().reason,
+                    HasText("waited for trading to resume until its day was over"));
     }
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
 }
