@@ -24,6 +24,10 @@ constexpr qsizetype maxLastSessions = 16;
 constexpr qsizetype maxStandingNotices = 300;
 /// A file of notices that is longer was not written by this version, and is set aside unread.
 constexpr qint64 maxNoticesBytes = 4 * 1024 * 1024;
+/// This version writes a file of the trader's edits of half a megabyte at most, and one that an earlier version wrote
+/// without a bound is read once and bounded (100,000 edits, 14 MB, in about a third of a second); a longer one is set
+/// aside unread.
+constexpr qint64 maxEditsBytes = 16 * 1024 * 1024;
 
 /// The latest first.
 QList<LastSession> readLastSessions(const Storage& storage)
@@ -182,11 +186,11 @@ void SyncReplica::loadEdits()
 {
     const QString path = m_storage.path(editsFileName);
     const std::optional<QString> before = m_storage.setAsideAs(editsFileName);
-    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName);
-    for (const RecordEdit& edit : kept.value_or(QList<RecordEdit>())) {
-        if (!m_edits.contains(edit))
-            m_edits.append(edit);
-    }
+    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName, maxEditsBytes);
+    const qsizetype earlier = m_edits.size();
+    m_edits = kept.value_or(QList<RecordEdit>()) + m_edits;
+    if (boundEdits() || m_edits.size() < earlier + kept.value_or(QList<RecordEdit>()).size())
+        saveEdits();
     if (kept || (!QFileInfo::exists(path) && m_storage.setAsideAs(editsFileName) == before))
         return;
     if (QFileInfo::exists(path))
@@ -202,11 +206,21 @@ void SyncReplica::noteEdit(RecordEdit edit)
 {
     // Another account's stay: that account is yet to have them, whatever this one shows.
     edit.account = m_lastSession.account;
-    // The latest of each kind, and a removal over all.
+    // The latest of each kind, and a removal over all. The account may still show what the record had before any of
+    // them.
     m_edits.removeIf([this, &edit](const RecordEdit& earlier) {
-        return awaits(earlier) && earlier.id == edit.id && (earlier.kind == edit.kind || edit.removes());
+        if (!awaits(earlier) || earlier.id != edit.id || (earlier.kind != edit.kind && !edit.removes()))
+            return false;
+        if (earlier.kind == edit.kind && edit.before)
+            edit.before = earlier.before ? std::optional(*earlier.before + *edit.before) : std::nullopt;
+        return true;
     });
+    if (edit.before) {
+        edit.before->removeDuplicates();
+        edit.before->removeAll(edit.setting);
+    }
     m_edits.append(edit);
+    boundEdits();
     saveEdits();
 }
 
@@ -700,6 +714,40 @@ void SyncReplica::noteHeld(const QString& name, const Records& copy)
             [&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
         > 0)
         saveEdits();
+}
+
+/// In one walk from the newest: of each record, the latest edit of each kind that an account awaits, none older than
+/// its removal, and of those the newest so many, so that the file loads and saves in a few milliseconds. True when
+/// some that still counted were dropped, which the card then says.
+bool SyncReplica::boundEdits()
+{
+    // An edit of an earlier version names no account, which is not the empty name of none.
+    QHash<std::pair<QUuid, QString>, QSet<RecordEdit::Kind>> seen;
+    seen.reserve(m_edits.size());
+    QList<RecordEdit> newest;
+    qsizetype dropped = 0;
+    for (qsizetype index = m_edits.size() - 1; index >= 0; --index) {
+        const RecordEdit& edit = m_edits.at(index);
+        QSet<RecordEdit::Kind>& kinds = seen[{edit.id, edit.account ? u'+' + *edit.account : QString()}];
+        const bool removed = kinds.contains(RecordEdit::Kind::removal) || kinds.contains(RecordEdit::Kind::ideaRemoval);
+        if (removed || kinds.contains(edit.kind))
+            continue;
+        kinds.insert(edit.kind);
+        if (newest.size() < maxRememberedEdits)
+            newest.append(edit);
+        else
+            ++dropped;
+    }
+    std::ranges::reverse(newest);
+    m_edits = std::move(newest);
+    if (dropped == 0)
+        return false;
+    const QString notice = qformat("Older changes to positions and journal ideas are no longer remembered: {}. A "
+                                   "sign-in cannot say whether they reached your account.",
+                                   dropped);
+    m_setAsideNotices.append(notice);
+    std::ignore = saveNotices();
+    return true;
 }
 
 /// Private and never synced, like the notices. Without edits there is no file.
