@@ -8,7 +8,7 @@ namespace corvantine {
 namespace {
 
 struct Dashboard : DashboardRig {
-    PaperAccount::Values savedAccount() { return PaperAccount(storage).values(); }
+    PaperAccount::Values savedAccount() { return PaperAccount(storage, clock).values(); }
 
     QMap<QString, QByteArray> savedFiles() const
     {
