@@ -86,6 +86,8 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             if (field == &Values::autoPaperBuyEnabled && m_values.*field != value)
                 m_values.autoPaperBuyChangedAt = m_clock.now();
+            if (field == &Values::autoBuyHalted && m_values.*field != value)
+                m_values.autoBuyHaltChangedAt = m_clock.now();
         }
         m_values.*field = std::move(value);
         save();

@@ -73,7 +73,7 @@ TEST_F(Dashboard, ResumingLiftsTheHaltAndLeavesTheBuySwitch)
 
     ui.click("Resume Auto Buy");
     EXPECT_FALSE(ui.shows("Auto paper buy · halted"));
-    EXPECT_EQ(savedAccount(), PaperAccount::Values{});
+    EXPECT_EQ(savedAccount(), PaperAccount::Values{.autoBuyHaltChangedAt = clock.now()});
 }
 
 TEST_F(Dashboard, RiskControlsSaveAtOnce)
