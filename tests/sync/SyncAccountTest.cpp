@@ -6,9 +6,6 @@ namespace corvantine {
 namespace {
 
 struct SyncAccount : SyncRig {
-    const QString& email = SyncDevice::email;
-    const QString& password = SyncDevice::password;
-    const QString signInBackups = u"pre-sync-backup-"_s;
 };
 
 TEST_F(SyncAccount, ASecondDeviceTakesOnTheAccountWhileTheServerLearnsNothing)

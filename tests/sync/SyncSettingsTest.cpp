@@ -5,11 +5,7 @@ namespace corvantine {
 namespace {
 
 struct SyncSettings : SyncRig {
-    const QString& email = SyncDevice::email;
-    const QString& password = SyncDevice::password;
-    const QString signInBackups = u"pre-sync-backup-"_s;
     const QString accountName = PaperAccount::fileName;
-    const QString monitorName = SyncedDesk::monitorPrefsName;
 
     /// Both devices signed in, and the account's settings as the desk last set them.
     void signInBoth(const QString& account = SyncDevice::email)
