@@ -850,10 +850,17 @@ bool SyncReplica::boundEdits()
     m_edits = std::move(newest);
     if (dropped == 0)
         return false;
-    const QString notice = qformat("Older changes to positions and journal ideas are no longer remembered: {}. A "
-                                   "sign-in cannot say whether they reached your account.",
-                                   dropped);
-    m_setAsideNotices.append(notice);
+    // One line counts them all, until the trader dismisses it.
+    static const QRegularExpression droppedLine(
+        u"^Older changes to positions and journal ideas are no longer remembered: (\\d+)\\."_s);
+    m_setAsideNotices.removeIf([&dropped](const QString& notice) {
+        const auto match = droppedLine.match(notice);
+        dropped += match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        return match.hasMatch();
+    });
+    m_setAsideNotices.append(qformat("Older changes to positions and journal ideas are no longer remembered: {}. A "
+                                     "sign-in cannot say whether they reached your account.",
+                                     dropped));
     std::ignore = saveNotices();
     return true;
 }

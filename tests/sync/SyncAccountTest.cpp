@@ -567,6 +567,12 @@ TEST_F(SyncAccount, TheRememberedEditsAreBoundedAndTheCardSaysHowManyWereDropped
     desk.restart();
     EXPECT_EQ(desk->storage.load<QList<RecordEdit>>(SyncReplica::editsFileName), kept);
     EXPECT_EQ(desk->sync.standingNotices(), QStringList{said});
+
+    // One line counts them all.
+    ASSERT_TRUE(desk->storage.save(SyncReplica::editsFileName,
+                                   kept + QList{RecordEdit{.id = QUuid::createUuid(), .account = account}}));
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), QStringList{QString(said).replace(u"13"_s, u"14"_s)});
 }
 
 TEST_F(SyncAccount, AnEditAwaitsTheAccountThatItWasMadeInWhateverAnotherAccountIsShown)

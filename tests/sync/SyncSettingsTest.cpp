@@ -235,6 +235,35 @@ TEST_F(SyncSettings, TheLaterChoiceOfAnyDeviceStandsAndAStopOnlyOverAnOlderOne)
     }
 }
 
+/// Within a session too: a stop made here between two passes, while another device's upload of the same file comes
+/// first, is not undone by its download.
+TEST_F(SyncSettings, AStopMadeBetweenTwoPassesStandsOverAnotherDevicesUploadOfTheFile)
+{
+    for (const BuyingStop& stop : buyingStops()) {
+        SCOPED_TRACE(stop.name);
+        SyncDevice here{clock, server, u"Here"_s};
+        SyncDevice there{clock, server, u"There"_s};
+        const QString account = qformat("{}@example.com", stop.name);
+        stop.start(*here.operator->());
+        ASSERT_TRUE(await(here->sync.createAccount(account, password)));
+        ASSERT_TRUE(await(there->sync.signIn(account, password)));
+        clock.advance(12s);
+        ASSERT_EQ(here->sync.phase(), Phase::active);
+        ASSERT_EQ(there->sync.phase(), Phase::viewOnly);
+        // This device's next pass waits for its heartbeat, which only it sends, while the other device uploads: the
+        // pass then pulls that upload first.
+        server.script({.method = "POST", .target = u"/v1/lease"_s, .delay = 8s});
+        stop.stop(*here.operator->());
+        stop.changeAnother(*there.operator->(), 1);
+        clock.advance(20s);
+        for (SyncDevice* device : {&here, &there}) {
+            EXPECT_TRUE(stop.stopped(*device->operator->()));
+            EXPECT_TRUE(stop.hasAnother(*device->operator->(), 1));
+        }
+        EXPECT_TRUE(here->sync.standingNotices().contains(QString::fromUtf8(stop.kept)));
+    }
+}
+
 /// Any other setting that a sign-in replaces before it reached the account is said, as the book's trades are, and the
 /// account's copy wins as before.
 TEST_F(SyncSettings, ASettingThatNeverReachedTheAccountIsAnnouncedAtTheSignIn)
