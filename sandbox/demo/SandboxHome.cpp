@@ -111,7 +111,7 @@ void seed(const QString& homeFolder, const StandInWorld& world, const SandboxOpt
     const bool withOpenPositions = options.history > 0 && !options.broker;
     Seeding::brokerCredentials(homeFolder);
     Seeding::discord(homeFolder, world);
-    Seeding::autoTrading(homeFolder);
+    Seeding::autoTrading(homeFolder, world);
     Seeding::book(homeFolder, world, options.history, withOpenPositions ? seededOpenPositions : 0);
 }
 

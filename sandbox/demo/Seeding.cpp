@@ -77,14 +77,14 @@ void discord(const QString& homeFolder, const StandInWorld& world)
     home.check();
 }
 
-void autoTrading(const QString& homeFolder)
+void autoTrading(const QString& homeFolder, const StandInWorld& world)
 {
     SeededHome home{Storage(homeFolder)};
     std::ignore = home.storage.save(ScannerSettings::fileName,
                                     ScannerSettings::Values{.autoScanEnabled = true, .autoScanIntervalSeconds = 20});
 
     using Values = PaperAccount::Values;
-    PaperAccount account(home.storage);
+    PaperAccount account(home.storage, world.clock);
     account.set(&Values::startingBalance, 50'000);
     account.set(&Values::riskPerTradePct, 0.02);
     account.set(&Values::maxPortfolioRiskPct, 0.15);

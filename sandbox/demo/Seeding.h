@@ -10,7 +10,7 @@ void brokerCredentials(const QString& homeFolder);
 /// The monitor reads the stand-in's alert channel, and the webhook and the bot report to the stand-in.
 void discord(const QString& homeFolder, const StandInWorld& world);
 /// Auto scan and auto buy are on, with limits that let the simulated market's contracts through.
-void autoTrading(const QString& homeFolder);
+void autoTrading(const QString& homeFolder, const StandInWorld& world);
 /// Closed trades of the past weeks, and open positions bought near the simulated market's present prices.
 void book(const QString& homeFolder, const StandInWorld& world, qsizetype closedCount, qsizetype openCount);
 

@@ -58,6 +58,10 @@ public:
     void set(T Values::*field, std::type_identity_t<T> value)
     {
         Values values = m_values;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (field == &Values::autoBuyEnabled && values.*field != value)
+                values.autoBuyChangedAt = m_services.clock.now();
+        }
         values.*field = std::move(value);
         update(std::move(values));
     }

@@ -19,6 +19,9 @@ struct MonitorPrefs {
     MonitorRiskGate::Limits riskLimits;
     /// Present while the gateway has given up. Only the monitor writes it.
     std::optional<QString> haltReason;
+    /// When `autoBuyEnabled` was last switched here or on another device: what tells the trader's latest choice from a
+    /// copy that another device changed before it. None until then, or in a file of an earlier version.
+    std::optional<QDateTime> autoBuyChangedAt;
 
     /// The all-digit pieces of `channelIds`, each once, in ascending text order.
     QStringList channelIdSet() const;
@@ -28,6 +31,6 @@ struct MonitorPrefs {
 };
 BOOST_DESCRIBE_STRUCT(MonitorPrefs, (),
                       (enabled, channelIds, authorFilter, autoBuyEnabled, autoBuyMinConfidence, llmFallbackEnabled,
-                       autonomousMode, riskLimits, haltReason))
+                       autonomousMode, riskLimits, haltReason, autoBuyChangedAt))
 
 } // namespace corvantine

@@ -1,16 +1,19 @@
 #include "sync/SyncReplica.h"
 
+#include "core/Dates.h"
 #include "core/PrivateFiles.h"
 #include "core/Text.h"
 #include "core/Worker.h"
 #include "sync/SyncCrypto.h"
 #include "sync/SyncFiles.h"
+#include "trading/PaperAccount.h"
 #include "trading/PaperJournal.h"
 #include "trading/PaperPositions.h"
 #include "trading/PositionLedger.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace corvantine {
@@ -24,6 +27,10 @@ constexpr qsizetype maxLastSessions = 16;
 constexpr qsizetype maxStandingNotices = 300;
 /// A file of notices that is longer was not written by this version, and is set aside unread.
 constexpr qint64 maxNoticesBytes = 4 * 1024 * 1024;
+/// This version writes a file of the trader's edits of half a megabyte at most, and one that an earlier version wrote
+/// without a bound is read once and bounded (100,000 edits, 14 MB, in about a third of a second); a longer one is set
+/// aside unread.
+constexpr qint64 maxEditsBytes = 16 * 1024 * 1024;
 
 /// The latest first.
 QList<LastSession> readLastSessions(const Storage& storage)
@@ -55,6 +62,92 @@ bool mayHaveArrived(const UnconfirmedUpload& upload, const SyncReplica::Download
 {
     const qint64 storedAs = upload.baseVersion + 1;
     return download.version > storedAs || (download.version == storedAs && download.sentHash == upload.hash);
+}
+
+/// A switch of a settings file that stops automatic buying, with the time at which it was last set: whether the trader
+/// set it, or the breaker, the latest choice on any device stands, and neither a sign-in nor a download turns buying
+/// back on with a copy that was older.
+struct BuyingStop {
+    QString file;
+    QLatin1StringView key;
+    /// The value that stops buying.
+    bool stops;
+    QLatin1StringView changedAt;
+    /// Goes with it, and is absent while buying.
+    QLatin1StringView reason;
+    const char* label;
+    const char* stopped;
+    const char* buying;
+};
+
+const std::array<BuyingStop, 3>& buyingStops()
+{
+    static const std::array<BuyingStop, 3> stops{
+        BuyingStop{PaperAccount::fileName, "autoBuyHalted"_L1, true, "autoBuyHaltChangedAt"_L1, "autoBuyHaltReason"_L1,
+                   "The halt of automatic buying", "in place", "lifted"},
+        BuyingStop{PaperAccount::fileName,
+                   "autoPaperBuyEnabled"_L1,
+                   false,
+                   "autoPaperBuyChangedAt"_L1,
+                   {},
+                   "Auto Paper Buy",
+                   "off",
+                   "on"},
+        BuyingStop{u"discord-monitor-prefs.json"_s,
+                   "autoBuyEnabled"_L1,
+                   false,
+                   "autoBuyChangedAt"_L1,
+                   {},
+                   "Discord monitor auto-buy",
+                   "off",
+                   "on"},
+    };
+    return stops;
+}
+
+/// In whole seconds, as a download has them.
+std::optional<qint64> changedAt(const QJsonObject& copy, QLatin1StringView key)
+{
+    const auto time = Dates::parseIso(copy.value(key).toString(), Dates::Fraction::allowed);
+    return time ? std::optional(time->toSecsSinceEpoch()) : std::nullopt;
+}
+
+/// The download, with each switch that stops buying as the local copy has it where that is the later choice: a stop
+/// stands unless the download's switch was set later, and a switch that this device set to buying stands only over a
+/// stop that was set earlier. A switch that was never set here, or only by an earlier version, is not a choice that
+/// anything tells the time of, and the download's stands. Says what was kept.
+std::optional<QByteArray> withLaterChoices(const QString& name, const QByteArray& local, const QByteArray& downloaded,
+                                           QStringList& kept)
+{
+    const QJsonObject mine = QJsonDocument::fromJson(local).object();
+    QJsonObject merged = QJsonDocument::fromJson(downloaded).object();
+    bool changed = false;
+    for (const BuyingStop& stop : buyingStops()) {
+        const QJsonValue value = mine.value(stop.key);
+        const QJsonValue theirs = merged.value(stop.key);
+        if (stop.file != name || !value.isBool() || !theirs.isBool() || value == theirs)
+            continue;
+        const std::optional<qint64> mineAt = changedAt(mine, stop.changedAt);
+        const std::optional<qint64> theirsAt = changedAt(merged, stop.changedAt);
+        const bool stops = value.toBool() == stop.stops;
+        const bool later = mineAt && (stops ? !theirsAt || *theirsAt <= *mineAt : theirsAt && *mineAt > *theirsAt);
+        if (!later)
+            continue;
+        merged.insert(stop.key, value);
+        merged.insert(stop.changedAt, mine.value(stop.changedAt));
+        QString state = QString::fromLatin1(stops ? stop.stopped : stop.buying);
+        if (!stop.reason.isEmpty()) {
+            if (mine.contains(stop.reason))
+                merged.insert(stop.reason, mine.value(stop.reason));
+            else
+                merged.remove(stop.reason);
+            if (const QString why = mine.value(stop.reason).toString(); stops && !why.isEmpty())
+                state += qformat(" ({})", why);
+        }
+        kept.append(qformat("{} stays {}, as last set on this device.", stop.label, state));
+        changed = true;
+    }
+    return changed ? std::optional(QJsonDocument(merged).toJson(QJsonDocument::Compact)) : std::nullopt;
 }
 
 std::optional<SyncReplica::Change> changeSince(const KnownFile& known, const QString& name,
@@ -185,11 +278,11 @@ void SyncReplica::loadEdits()
 {
     const QString path = m_storage.path(editsFileName);
     const std::optional<QString> before = m_storage.setAsideAs(editsFileName);
-    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName);
-    for (const RecordEdit& edit : kept.value_or(QList<RecordEdit>())) {
-        if (!m_edits.contains(edit))
-            m_edits.append(edit);
-    }
+    const auto kept = m_storage.load<QList<RecordEdit>>(editsFileName, maxEditsBytes);
+    const qsizetype earlier = m_edits.size();
+    m_edits = kept.value_or(QList<RecordEdit>()) + m_edits;
+    if (boundEdits() || m_edits.size() < earlier + kept.value_or(QList<RecordEdit>()).size())
+        saveEdits();
     if (kept || (!QFileInfo::exists(path) && m_storage.setAsideAs(editsFileName) == before))
         return;
     if (QFileInfo::exists(path))
@@ -205,11 +298,21 @@ void SyncReplica::noteEdit(RecordEdit edit)
 {
     // Another account's stay: that account is yet to have them, whatever this one shows.
     edit.account = m_lastSession.account;
-    // The latest of each kind, and a removal over all.
+    // The latest of each kind, and a removal over all. The account may still show what the record had before any of
+    // them.
     m_edits.removeIf([this, &edit](const RecordEdit& earlier) {
-        return awaits(earlier) && earlier.id == edit.id && (earlier.kind == edit.kind || edit.removes());
+        if (!awaits(earlier) || earlier.id != edit.id || (earlier.kind != edit.kind && !edit.removes()))
+            return false;
+        if (earlier.kind == edit.kind && edit.before)
+            edit.before = earlier.before ? std::optional(*earlier.before + *edit.before) : std::nullopt;
+        return true;
     });
+    if (edit.before) {
+        edit.before->removeDuplicates();
+        edit.before->removeAll(edit.setting);
+    }
     m_edits.append(edit);
+    boundEdits();
     saveEdits();
 }
 
@@ -234,7 +337,7 @@ void SyncReplica::keepLastSession(const QString& account)
     const QList<LastSession> sessions = readLastSessions(m_storage);
     LastSession kept = m_lastSession.account == account ? m_lastSession : LastSession{.account = account, .hashes = {}};
     auto unconfirmed = kept.unconfirmed.value_or(QMap<QString, QList<UnconfirmedUpload>>());
-    for (const QString& name : SyncFiles::state) {
+    for (const QString& name : SyncFiles::state + SyncFiles::settings) {
         const KnownFile known = m_known.value(name);
         // What a refused download left here is the local copy, which the account never had.
         if (known.refused.value_or(false)) {
@@ -429,10 +532,21 @@ Outcome SyncReplica::applyVault(const Download& download, const Owners& owners)
 
 Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
 {
-    const auto& [name, version, sentHash, bytes, hash, records] = download;
+    const auto& [name, version, sentHash, downloaded, hash, records] = download;
     // Also before a refusal, which keeps the local contents: the next download replaces them.
     const std::optional<Change> replaced = replacedState(download);
-    const Reach reach = replaced ? reachOf(*replaced, download) : Reach::reached;
+    QByteArray bytes = downloaded;
+    QStringList keptChoices;
+    if (replaced && SyncFiles::settings.contains(name)) {
+        // Goes up as this device's change: the file no longer has the hash of the download.
+        if (auto merged = withLaterChoices(name, replaced->plaintext, downloaded, keptChoices))
+            bytes = *merged;
+    }
+    // Settings that stand as they were here lost nothing.
+    const bool standsAsItWas = replaced && SyncFiles::settings.contains(name)
+                               && !QJsonDocument::fromJson(replaced->plaintext).isNull()
+                               && QJsonDocument::fromJson(replaced->plaintext) == QJsonDocument::fromJson(bytes);
+    const Reach reach = replaced && !standsAsItWas ? reachOf(*replaced, download) : Reach::reached;
     const QStringList unmanaged = replaced ? unmanagedPositions(*replaced, download) : QStringList();
     QString keptIn;
     if (reach != Reach::reached || !unmanaged.isEmpty()) {
@@ -441,8 +555,9 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     }
 
     if (!applier || !applier(bytes)) {
-        if (Outcome kept = PrivateFiles::write(m_storage.path(freeConflictPath(name + u".refused"_s)), bytes); !kept)
-            return kept;
+        if (Outcome written = PrivateFiles::write(m_storage.path(freeConflictPath(name + u".refused"_s)), downloaded);
+            !written)
+            return written;
         record(name, {.version = version, .hash = hashOfContents(name), .refused = true});
         return Outcome::success();
     }
@@ -458,13 +573,17 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
         if (!m_setAsideNotices.contains(notice))
             m_setAsideNotices.append(notice);
     }
+    for (const QString& choice : std::as_const(keptChoices)) {
+        if (!m_setAsideNotices.contains(choice))
+            m_setAsideNotices.append(choice);
+    }
     if (!unmanaged.isEmpty()) {
         m_unmanagedNotices.insert(keptIn,
                                   qformat("No device manages these live positions now: {}. They were kept in {}.",
                                           unmanaged.join(u", "_s), keptIn));
     }
     // Before the contents go, so that no relaunch can come between.
-    if (announced || !unmanaged.isEmpty()) {
+    if (announced || !unmanaged.isEmpty() || !keptChoices.isEmpty()) {
         if (Outcome saved = saveNotices(); !saved)
             return saved;
     }
@@ -523,7 +642,7 @@ QStringList SyncReplica::unansweredHashes(const Download& download) const
 std::optional<SyncReplica::Change> SyncReplica::replacedState(const Download& download) const
 {
     const QString& name = download.name;
-    if (!SyncFiles::state.contains(name))
+    if (!SyncFiles::state.contains(name) && !SyncFiles::settings.contains(name))
         return std::nullopt;
     const std::optional<QByteArray> bytes = contents(name);
     if (!bytes)
@@ -558,6 +677,9 @@ SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& do
         return Reach::never;
     // Sent in this session, a first upload of the file included.
     if (m_known.value(download.name).unconfirmed.value_or(QStringList()).contains(change.hash))
+        return Reach::perhapsNot;
+    // A setting leaves no trace in a later copy, which another device may have built on it or not.
+    if (SyncFiles::settings.contains(download.name))
         return Reach::perhapsNot;
     if (!Records::keptIn(download.name))
         return Reach::likely;
@@ -703,6 +825,47 @@ void SyncReplica::noteHeld(const QString& name, const Records& copy)
             [&](const RecordEdit& edit) { return awaits(edit) && edit.file() == name && copy.holds(edit); })
         > 0)
         saveEdits();
+}
+
+/// In one walk from the newest: of each record, the latest edit of each kind that an account awaits, none older than
+/// its removal, and of those the newest so many, so that the file loads and saves in a few milliseconds. True when
+/// some that still counted were dropped, which the card then says.
+bool SyncReplica::boundEdits()
+{
+    // An edit of an earlier version names no account, which is not the empty name of none.
+    QHash<std::pair<QUuid, QString>, QSet<RecordEdit::Kind>> seen;
+    seen.reserve(m_edits.size());
+    QList<RecordEdit> newest;
+    qsizetype dropped = 0;
+    for (qsizetype index = m_edits.size() - 1; index >= 0; --index) {
+        const RecordEdit& edit = m_edits.at(index);
+        QSet<RecordEdit::Kind>& kinds = seen[{edit.id, edit.account ? u'+' + *edit.account : QString()}];
+        const bool removed = kinds.contains(RecordEdit::Kind::removal) || kinds.contains(RecordEdit::Kind::ideaRemoval);
+        if (removed || kinds.contains(edit.kind))
+            continue;
+        kinds.insert(edit.kind);
+        if (newest.size() < maxRememberedEdits)
+            newest.append(edit);
+        else
+            ++dropped;
+    }
+    std::ranges::reverse(newest);
+    m_edits = std::move(newest);
+    if (dropped == 0)
+        return false;
+    // One line counts them all, until the trader dismisses it.
+    static const QRegularExpression droppedLine(
+        u"^Older changes to positions and journal ideas are no longer remembered: (\\d+)\\."_s);
+    m_setAsideNotices.removeIf([&dropped](const QString& notice) {
+        const auto match = droppedLine.match(notice);
+        dropped += match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        return match.hasMatch();
+    });
+    m_setAsideNotices.append(qformat("Older changes to positions and journal ideas are no longer remembered: {}. A "
+                                     "sign-in cannot say whether they reached your account.",
+                                     dropped));
+    std::ignore = saveNotices();
+    return true;
 }
 
 /// Private and never synced, like the notices. Without edits there is no file.

@@ -136,6 +136,9 @@ public:
     static inline const QString lastSessionFileName = u"sync-last-session.json"_s;
     static inline const QString noticesFileName = u"sync-notices.json"_s;
     static inline const QString editsFileName = u"sync-position-edits.json"_s;
+    /// So many of the trader's edits awaiting an account are more than one outage makes, and take a few milliseconds
+    /// to load or save: each is a few hundred bytes at most.
+    static constexpr qsizetype maxRememberedEdits = 2000;
 
     SyncReplica(Storage& storage, Keychain& keychain, const Clock& clock);
 
@@ -218,6 +221,7 @@ private:
     QList<RecordEdit> awaitedEdits(const QString& name = {}) const;
     /// Those of the trader's edits of the file that a copy of the account's shows are there.
     void noteHeld(const QString& name, const Records& copy);
+    bool boundEdits();
     void saveEdits();
     QString freeConflictPath(const QString& name) const;
     void record(const QString& name, const KnownFile& entry);

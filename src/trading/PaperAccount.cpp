@@ -11,8 +11,9 @@ struct PersistedAccount : PaperAccount::Values {
 };
 BOOST_DESCRIBE_STRUCT(PersistedAccount, (),
                       (startingBalance, autoPaperBuyEnabled, autoManageAutoBuys, riskPerTradePct, maxPortfolioRiskPct,
-                       autoBuyHalted, autoBuyHaltReason, maxConsecutiveAutoBuyLosses, maxDailyDrawdownPct,
-                       allowSingleContractMinimum, defaultManageStrategyRaw))
+                       autoBuyHalted, autoBuyHaltReason, autoPaperBuyChangedAt, autoBuyHaltChangedAt,
+                       maxConsecutiveAutoBuyLosses, maxDailyDrawdownPct, allowSingleContractMinimum,
+                       defaultManageStrategyRaw))
 
 /// The halt reason is not among them: a file without one clears it.
 constexpr std::initializer_list<const char*> keptWhenAbsent{
@@ -45,8 +46,9 @@ double perCount(double total, qint64 count)
 
 } // namespace
 
-PaperAccount::PaperAccount(Storage& storage)
+PaperAccount::PaperAccount(Storage& storage, const Clock& clock)
     : m_storage(storage)
+    , m_clock(clock)
 {
     m_storage.loadWith(fileName, [this](const QByteArray& bytes) { return decode(bytes); });
 }
@@ -55,11 +57,15 @@ void PaperAccount::haltAutoBuy(const QString& reason)
 {
     m_values.autoBuyHalted = true;
     m_values.autoBuyHaltReason = reason;
+    m_values.autoBuyHaltChangedAt = m_clock.now();
     save();
 }
 
 void PaperAccount::resumeAutoBuy()
 {
+    // A resume of buying that was not halted is no choice that should outweigh a halt of another device.
+    if (m_values.autoBuyHalted)
+        m_values.autoBuyHaltChangedAt = m_clock.now();
     m_values.autoBuyHalted = false;
     m_values.autoBuyHaltReason.reset();
     save();

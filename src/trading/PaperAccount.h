@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Clock.h"
 #include "core/Storage.h"
 #include "trading/ManageStrategy.h"
 
@@ -28,6 +29,11 @@ public:
         double maxPortfolioRiskPct = 0.08;
         bool autoBuyHalted = false;
         std::optional<QString> autoBuyHaltReason;
+        /// When the trader last switched `autoPaperBuyEnabled`, and when the halt was last set or lifted: what tells a
+        /// device's choice from the copy of an account that another device changed before or after it. None until
+        /// then, or in a file of an earlier version.
+        std::optional<QDateTime> autoPaperBuyChangedAt;
+        std::optional<QDateTime> autoBuyHaltChangedAt;
         int maxConsecutiveAutoBuyLosses = 3;
         double maxDailyDrawdownPct = 0.05;
         /// Buy one contract that is over the per-trade limit, if it fits the portfolio limit.
@@ -64,7 +70,7 @@ public:
         bool operator==(const Stats&) const = default;
     };
 
-    explicit PaperAccount(Storage& storage);
+    PaperAccount(Storage& storage, const Clock& clock);
 
     const Values& values() const { return m_values; }
 
@@ -76,6 +82,12 @@ public:
         if constexpr (std::is_floating_point_v<T>) {
             if (!std::isfinite(value))
                 return false;
+        }
+        if constexpr (std::is_same_v<T, bool>) {
+            if (field == &Values::autoPaperBuyEnabled && m_values.*field != value)
+                m_values.autoPaperBuyChangedAt = m_clock.now();
+            if (field == &Values::autoBuyHalted && m_values.*field != value)
+                m_values.autoBuyHaltChangedAt = m_clock.now();
         }
         m_values.*field = std::move(value);
         save();
@@ -99,6 +111,7 @@ private:
     void save();
 
     Storage& m_storage;
+    const Clock& m_clock;
     Values m_values;
 };
 

@@ -74,10 +74,15 @@ Outcome PaperJournal::update(const PaperJournalEntry& entry)
     const auto stored = std::ranges::find(entries, entry.id, &PaperJournalEntry::id);
     if (stored == entries.end())
         return Outcome::failure(entryGoneText);
+    const QString before = RecordEdit::settingOf(*stored);
     *stored = entry;
     Outcome saved = commit(std::move(entries));
-    if (m_entries.contains(entry))
-        Q_EMIT edited({.id = entry.id, .kind = RecordEdit::Kind::idea, .setting = RecordEdit::settingOf(entry)});
+    if (m_entries.contains(entry)) {
+        Q_EMIT edited({.id = entry.id,
+                       .kind = RecordEdit::Kind::idea,
+                       .setting = RecordEdit::settingOf(entry),
+                       .before = QStringList{before}});
+    }
     return saved;
 }
 

@@ -259,11 +259,13 @@ Outcome PaperPositions::edit(const QUuid& id, RecordEdit::Kind kind, const std::
     auto position = find(id);
     if (!position)
         return Outcome::failure(positionGoneText);
+    const QString before = RecordEdit::settingOf(kind, *position);
     change(*position);
     m_ledger.update(*position);
     m_changePending = true;
     commit();
-    Q_EMIT edited({.id = id, .kind = kind, .setting = RecordEdit::settingOf(kind, *position)});
+    Q_EMIT edited(
+        {.id = id, .kind = kind, .setting = RecordEdit::settingOf(kind, *position), .before = QStringList{before}});
     return Outcome::success();
 }
 

@@ -47,7 +47,10 @@ bool RecordEdit::heldBy(const QSet<QUuid>& ids, const std::optional<QString>& cu
 {
     if (removes())
         return !ids.contains(id);
-    return !current || *current == setting;
+    if (!current || *current == setting)
+        return true;
+    // Without what it had before, any other setting may be the one that it had.
+    return before && !before->contains(*current);
 }
 
 } // namespace corvantine

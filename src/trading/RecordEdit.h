@@ -19,6 +19,9 @@ struct RecordEdit {
     Kind kind = Kind::removal;
     /// What it left: see settingOf(). Empty for a removal.
     QString setting;
+    /// What the record had before it, and before each earlier edit of that kind that the account is yet to see: a copy
+    /// that still shows one of them lacks it. None for a removal, or in a file of an earlier version.
+    std::optional<QStringList> before;
     /// The sync account that is yet to be seen to have it, as sync names accounts; none in a file of an earlier
     /// version, where it counts for any.
     std::optional<QString> account;
@@ -32,13 +35,14 @@ struct RecordEdit {
     static QString settingOf(Kind kind, const PaperPosition& position);
     /// All that an idea holds, as a short digest.
     static QString settingOf(const PaperJournalEntry& idea);
-    /// Whether a copy shows it still: without the record it removed, or with the setting on the record it edited,
-    /// unless that record is gone, or closed, where no exit acts on the setting any more. `ids` are the copy's records,
-    /// and `current` the setting of that kind of its record of that id, none when the record is gone or closed.
+    /// Whether a copy shows it still: without the record it removed, or with a setting on the record it edited other
+    /// than one it had before (another device may since have set a third), unless that record is gone, or closed, where
+    /// no exit acts on the setting any more. `ids` are the copy's records, and `current` the setting of that kind of
+    /// its record of that id, none when the record is gone or closed.
     bool heldBy(const QSet<QUuid>& ids, const std::optional<QString>& current) const;
 
     bool operator==(const RecordEdit&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RecordEdit, (), (id, kind, setting, account))
+BOOST_DESCRIBE_STRUCT(RecordEdit, (), (id, kind, setting, before, account))
 
 } // namespace corvantine

@@ -55,7 +55,7 @@ TEST_F(StandInWorldTest, ALiveBuyOfADeskStartedAgainOnItsHomeIsSoldAtTheBroker)
     {
         StandInWorld world(clock);
         Seeding::discord(home.path(), world);
-        Seeding::autoTrading(home.path());
+        Seeding::autoTrading(home.path(), world);
         const auto app = launch(world);
         const Stores& stores = app->stores();
         stores.engine.stopAutoScan();

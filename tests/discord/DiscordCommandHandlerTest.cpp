@@ -87,9 +87,9 @@ TEST_F(DiscordCommandHandlerTest, RecentGoesByTheTimeOfTheSale)
 TEST_F(DiscordCommandHandlerTest, PauseAndResumeTouchOnlyTheHalt)
 {
     ask("pause");
-    EXPECT_TRUE(PaperAccount(storage).values().autoBuyHalted);
+    EXPECT_TRUE(PaperAccount(storage, clock).values().autoBuyHalted);
     EXPECT_THAT(ask("resume"), HasText("switched off at the desk"));
-    EXPECT_EQ(PaperAccount(storage).values(), PaperAccount::Values{});
+    EXPECT_EQ(PaperAccount(storage, clock).values(), PaperAccount::Values{.autoBuyHaltChangedAt = clock.now()});
 
     account.haltAutoBuy(u"3 losses"_s);
     ask("pause");

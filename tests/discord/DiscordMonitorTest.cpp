@@ -943,6 +943,28 @@ TEST_F(DiscordMonitorTest, AFallbackThatHangsIsEndedAtItsTimeOut)
     EXPECT_TRUE(monitor->detected().isEmpty());
 }
 
+/// What tells the trader's latest choice of auto-buy from a synced copy that another device changed before it.
+TEST_F(DiscordMonitorTest, AutoBuyKeepsWhenItWasLastSwitchedHereOrOnAnotherDevice)
+{
+    const auto switchedAt = [this] { return monitor->values().autoBuyChangedAt; };
+    const QDateTime on = clock.now();
+    EXPECT_EQ(switchedAt(), on);
+    clock.advance(1min);
+    monitor->set(&Values::autoBuyEnabled, true);
+    monitor->set(&Values::autoBuyMinConfidence, 60);
+    EXPECT_EQ(switchedAt(), on);
+    monitor->set(&Values::autoBuyEnabled, false);
+    EXPECT_EQ(switchedAt(), clock.now());
+    launch();
+    EXPECT_EQ(switchedAt(), clock.now());
+
+    EXPECT_TRUE(monitor->applySyncedPrefs(
+        R"({"enabled":true,"autoBuyEnabled":true,"autoBuyChangedAt":"2025-11-17T15:30:00Z"})"));
+    EXPECT_EQ(switchedAt(), Dates::parseIso(u"2025-11-17T15:30:00Z"));
+    EXPECT_TRUE(monitor->applySyncedPrefs(R"({"enabled":true,"autoBuyEnabled":true})"));
+    EXPECT_EQ(switchedAt(), std::nullopt);
+}
+
 TEST_F(DiscordMonitorTest, SyncedFilesAndTheVaultTakeEffect)
 {
     post("$SPY calls");

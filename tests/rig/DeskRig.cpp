@@ -26,7 +26,7 @@ void DeskRig::fillBook(qsizetype closedCount, qsizetype openCount)
     restart([&] {
         Seeding::brokerCredentials(home.path());
         Seeding::discord(home.path(), world);
-        Seeding::autoTrading(home.path());
+        Seeding::autoTrading(home.path(), world);
         Seeding::book(home.path(), world, closedCount, openCount);
     });
     stores().engine.stopAutoScan();

@@ -54,7 +54,7 @@ TEST_F(TradingDayTest, FromTheOpenThroughAHaltToARestart)
     const PaperPositions restartedBook(clock, storage, gate, api, session);
     EXPECT_EQ(restartedBook.positions(), book.positions());
     EXPECT_EQ(restartedBook.autoLog(), book.autoLog());
-    EXPECT_EQ(PaperAccount(storage).values(), account.values());
+    EXPECT_EQ(PaperAccount(storage, clock).values(), account.values());
     EXPECT_EQ(SignalScannerEngine(clock, storage, gate, session, settings).lastResult(), engine.lastResult());
 }
 

@@ -14,7 +14,7 @@ TEST_F(WholeDeskTest, AScanBecomesAPositionThatTheExitEngineSells)
     restart([this] {
         Seeding::brokerCredentials(home.path());
         Seeding::discord(home.path(), world);
-        Seeding::autoTrading(home.path());
+        Seeding::autoTrading(home.path(), world);
     });
     PaperPositions& book = stores().positions;
     ASSERT_TRUE(within(1min, [&] { return !book.positions().isEmpty(); })) << stores().engine.status();

@@ -24,7 +24,7 @@ struct TradingRig : BrokerRig {
     DiscordBot bot{storage, keychain, http, discord.restUrl()};
 
     TradingGate gate{clock};
-    PaperAccount account{storage};
+    PaperAccount account{storage, clock};
     LiveOrderExecutor executor{api, storage, clock, gate, notifications};
     PaperPositions book{clock, storage, gate, api, session};
 

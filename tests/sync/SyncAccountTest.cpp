@@ -6,9 +6,6 @@ namespace corvantine {
 namespace {
 
 struct SyncAccount : SyncRig {
-    const QString& email = SyncDevice::email;
-    const QString& password = SyncDevice::password;
-    const QString signInBackups = u"pre-sync-backup-"_s;
 };
 
 TEST_F(SyncAccount, ASecondDeviceTakesOnTheAccountWhileTheServerLearnsNothing)
@@ -440,6 +437,67 @@ INSTANTIATE_TEST_SUITE_P(, SyncAccountAfterAnEditUnanswered, testing::ValuesIn(e
                                  .toStdString();
                          });
 
+/// An edit whose upload was lost, and then another device that sets the same record: to a third setting, which is a
+/// later change of its own whether or not the edit arrived, or back to one that the record had before, which only a
+/// copy that lacks the edit shows.
+TEST_F(SyncAccount, AnEditIsAnnouncedOnlyWhileTheAccountShowsTheRecordAsItWasBefore)
+{
+    struct Case {
+        const char* what;
+        /// On the desk, between two passes, and the upload lost.
+        QList<ManageStrategy> desk;
+        /// On the laptop afterwards, if any.
+        std::optional<ManageStrategy> laptop;
+        bool announced;
+    };
+    const QList<Case> cases{
+        {"a third setting", {ManageStrategy::runner}, ManageStrategy::scalper, false},
+        {"the setting before", {ManageStrategy::runner}, std::nullopt, true},
+        {"the setting before the first of two edits",
+         {ManageStrategy::runner, ManageStrategy::swing},
+         std::nullopt,
+         true},
+        {"the setting between two edits",
+         {ManageStrategy::runner, ManageStrategy::swing},
+         ManageStrategy::runner,
+         true},
+    };
+    int account = 0;
+    for (const auto& [what, onDesk, onLaptop, announced] : cases) {
+        SCOPED_TRACE(what);
+        const QString accountEmail = qformat("trader{}@example.com", ++account);
+        SyncDevice here{clock, server, u"Here"_s};
+        SyncDevice there{clock, server, u"There"_s};
+        ASSERT_TRUE(await(here->sync.createAccount(accountEmail, password)));
+        here->trade(u"edited"_s);
+        const QUuid id = here->book.positions().first().id;
+        clock.advance(5s);
+        ASSERT_TRUE(await(there->sync.signIn(accountEmail, password)));
+        for (const ManageStrategy strategy : onDesk)
+            ASSERT_TRUE(here->book.setStrategy(id, strategy));
+        server.script({.method = "PUT", .target = bookName, .drop = true});
+        ASSERT_TRUE(clock.advanceUntil([&here] { return here->sync.phase() == Phase::unreachable; }, 10s));
+        clock.advance(1s);
+        await(here->sync.signOut());
+        here.restart();
+        ASSERT_TRUE(await(there->sync.takeOver()));
+        clock.advance(20s);
+        if (onLaptop)
+            ASSERT_TRUE(there->book.setStrategy(id, *onLaptop));
+        there->trade(u"laptop's"_s);
+        clock.advance(5s);
+        there->trade(u"laptop's again"_s);
+        clock.advance(5s);
+        ASSERT_TRUE(await(here->sync.signIn(accountEmail, password)));
+        EXPECT_EQ(here->book.find(id)->strategy(), onLaptop.value_or(ManageStrategy::shortDTE));
+        EXPECT_EQ(errorOf(here), announced ? qformat("paper-positions.json had changes that may never have reached "
+                                                     "your account. They were kept in {}.",
+                                                     here.folders(signInBackups).last())
+                                           : QString());
+        EXPECT_FALSE(QFile::exists(here->storage.path(SyncReplica::editsFileName)));
+    }
+}
+
 TEST_F(SyncAccount, AnEditIsRememberedUntilAnAnsweredUploadCarriesItAndAFileOfThemThatCannotBeReadIsSaid)
 {
     const QString file = desk->storage.path(SyncReplica::editsFileName);
@@ -467,6 +525,54 @@ TEST_F(SyncAccount, AnEditIsRememberedUntilAnAnsweredUploadCarriesItAndAFileOfTh
     EXPECT_EQ(PrivateFiles::read(file + u".unreadable-1"_s), kept.left(kept.size() - 3));
     desk.restart();
     EXPECT_EQ(desk->sync.standingNotices(), said);
+}
+
+/// A file of an earlier version kept every edit: of each record, the latest of each kind is enough, and a removal ends
+/// the others. Of those, the newest stay, and the card counts the rest.
+TEST_F(SyncAccount, TheRememberedEditsAreBoundedAndTheCardSaysHowManyWereDropped)
+{
+    using Kind = RecordEdit::Kind;
+    const QString file = desk->storage.path(SyncReplica::editsFileName);
+    const std::optional<QString> account = u"an account"_s;
+    constexpr qsizetype dropped = 13;
+    QList<RecordEdit> edits;
+    for (qsizetype index = 0; index < SyncReplica::maxRememberedEdits + dropped - 3; ++index)
+        edits.append({.id = QUuid::createUuid(), .kind = Kind::removal, .account = account});
+    const QUuid edited = QUuid::createUuid();
+    const QUuid removed = QUuid::createUuid();
+    const QList<RecordEdit> newest{
+        {.id = edited, .kind = Kind::autoManage, .setting = u"on"_s, .account = account},
+        {.id = edited, .kind = Kind::strategy, .setting = u"Runner - - - - - -"_s, .account = account},
+        {.id = removed, .kind = Kind::removal, .account = account},
+    };
+    edits += {{.id = edited, .kind = Kind::autoManage, .setting = u"off"_s, .account = account},
+              {.id = removed, .kind = Kind::idea, .setting = u"digest"_s, .account = account},
+              newest.at(0),
+              newest.at(1),
+              edits.first(),
+              {.id = removed, .kind = Kind::autoManage, .setting = u"on"_s, .account = account},
+              newest.at(2)};
+    ASSERT_TRUE(desk->storage.save(SyncReplica::editsFileName, edits));
+
+    desk.restart();
+    const QString said = qformat("Older changes to positions and journal ideas are no longer remembered: {}. A sign-in "
+                                 "cannot say whether they reached your account.",
+                                 dropped);
+    EXPECT_EQ(desk->sync.standingNotices(), QStringList{said});
+    const auto kept = desk->storage.load<QList<RecordEdit>>(SyncReplica::editsFileName).value();
+    ASSERT_EQ(kept.size(), SyncReplica::maxRememberedEdits);
+    // The first was made again since, and stands where it was made again.
+    EXPECT_EQ(kept.first(), edits.at(dropped + 1));
+    EXPECT_EQ(kept.mid(kept.size() - 4), (QList<RecordEdit>{newest.at(0), newest.at(1), edits.first(), newest.at(2)}));
+    desk.restart();
+    EXPECT_EQ(desk->storage.load<QList<RecordEdit>>(SyncReplica::editsFileName), kept);
+    EXPECT_EQ(desk->sync.standingNotices(), QStringList{said});
+
+    // One line counts them all.
+    ASSERT_TRUE(desk->storage.save(SyncReplica::editsFileName,
+                                   kept + QList{RecordEdit{.id = QUuid::createUuid(), .account = account}}));
+    desk.restart();
+    EXPECT_EQ(desk->sync.standingNotices(), QStringList{QString(said).replace(u"13"_s, u"14"_s)});
 }
 
 TEST_F(SyncAccount, AnEditAwaitsTheAccountThatItWasMadeInWhateverAnotherAccountIsShown)

@@ -1,6 +1,9 @@
 #include "SyncDevice.h"
 
+#include "core/Dates.h"
 #include "sync/SyncCrypto.h"
+
+#include <QJsonDocument>
 
 namespace corvantine {
 
@@ -16,6 +19,8 @@ SyncedDesk::SyncedDesk(Clock& deviceClock, const QString& home, const QUrl& serv
         {PaperJournal::fileName, std::bind_front(&PaperJournal::applySynced, &journal)},
         {PaperAccount::fileName, std::bind_front(&PaperAccount::applySynced, &account)},
         {ScannerSettings::fileName, std::bind_front(&ScannerSettings::applySynced, &settings)},
+        // The monitor's own file, which sync writes as it takes it.
+        {monitorPrefsName, [](const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).isObject(); }},
     };
     QObject::connect(&book, &PaperPositions::edited, &sync, &SyncManager::noteEdit);
     QObject::connect(&journal, &PaperJournal::edited, &sync, &SyncManager::noteEdit);
@@ -40,6 +45,20 @@ QStringList SyncedDesk::trades() const
     for (const PaperPosition& position : book.positions())
         theses.prepend(position.thesis);
     return theses;
+}
+
+QJsonObject SyncedDesk::monitorPrefs() const
+{
+    return QJsonDocument::fromJson(storage.read(monitorPrefsName).value_or(QByteArray())).object();
+}
+
+void SyncedDesk::setMonitorPrefs(const QString& key, const QJsonValue& value)
+{
+    QJsonObject prefs = monitorPrefs();
+    if (key == u"autoBuyEnabled" && prefs.value(key) != value)
+        prefs.insert(u"autoBuyChangedAt"_s, Dates::isoText(clock.now()));
+    prefs.insert(key, value);
+    ASSERT_TRUE(storage.write(monitorPrefsName, QJsonDocument(prefs).toJson(QJsonDocument::Compact)));
 }
 
 SyncDevice::SyncDevice(Clock& clock, StandInSyncServer& server, QString name)

@@ -20,6 +20,11 @@ struct SyncedDesk {
     void trade(const QString& thesis, const std::optional<QString>& liveAccount = {});
     QStringList trades() const;
 
+    /// In place of the Discord monitor, which keeps its settings in this file and notes when auto-buy was switched.
+    static inline const QString monitorPrefsName = u"discord-monitor-prefs.json"_s;
+    QJsonObject monitorPrefs() const;
+    void setMonitorPrefs(const QString& key, const QJsonValue& value);
+
     Clock& clock;
     Storage storage;
     Keychain keychain{storage};
@@ -27,7 +32,7 @@ struct SyncedDesk {
     TradingGate gate{clock};
     TastytradeStore broker{clock, http, storage, keychain, QUrl()};
     PaperPositions book{clock, storage, gate, broker.api(), broker};
-    PaperAccount account{storage};
+    PaperAccount account{storage, clock};
     PaperJournal journal{storage};
     ScannerSettings settings{storage, clock};
     SyncManager sync;

@@ -11,6 +11,9 @@ struct SyncRig : testing::Test, Rig {
 
     static inline const QString bookName = PaperPositions::fileName;
     static inline const QString conflicts = u"sync-conflict-"_s;
+    static inline const QString signInBackups = u"pre-sync-backup-"_s;
+    const QString& email = SyncDevice::email;
+    const QString& password = SyncDevice::password;
 
     StandInSyncServer server{clock};
     SyncDevice desk{clock, server, u"Desk"_s};

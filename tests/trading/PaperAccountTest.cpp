@@ -29,7 +29,7 @@ struct PaperAccountTest : testing::Test, TradingRig {
         return afterRestart().autoBuyHaltReason;
     }
 
-    Values afterRestart() { return PaperAccount(storage).values(); }
+    Values afterRestart() { return PaperAccount(storage, clock).values(); }
 };
 
 TEST_F(PaperAccountTest, TheLatestAutomaticTradesByExitTimeMakeALosingRun)
@@ -143,6 +143,36 @@ TEST_F(PaperAccountTest, ASyncedFileKeepsWhatItLacksButTheHaltReason)
     EXPECT_TRUE(account.applySynced(R"({"startingBalance":500,"defaultManageStrategyRaw":"Lotto"})"));
     EXPECT_EQ(afterRestart(),
               (Values{.startingBalance = 500, .autoBuyHalted = true, .defaultManageStrategy = ManageStrategy::runner}));
+}
+
+/// What tells the latest choice of automatic buying, here or on another device, from a synced copy that was changed
+/// before it.
+TEST_F(PaperAccountTest, EachSwitchThatStopsBuyingKeepsWhenItWasLastSet)
+{
+    const auto times = [this] {
+        return std::pair(afterRestart().autoPaperBuyChangedAt, afterRestart().autoBuyHaltChangedAt);
+    };
+    EXPECT_EQ(times(), std::pair(std::optional<QDateTime>(), std::optional<QDateTime>()));
+    const QDateTime on = clock.now();
+    account.set(&Values::autoPaperBuyEnabled, true);
+    clock.advance(1min);
+    account.set(&Values::autoPaperBuyEnabled, true);
+    account.set(&Values::riskPerTradePct, 0.02);
+    // Resuming buying that was not halted is no choice.
+    account.resumeAutoBuy();
+    EXPECT_EQ(times(), std::pair(std::optional(on), std::optional<QDateTime>()));
+    const QDateTime halted = clock.now();
+    account.haltAutoBuy(u"Bad day"_s);
+    EXPECT_EQ(times(), std::pair(std::optional(on), std::optional(halted)));
+    clock.advance(1min);
+    account.resumeAutoBuy();
+    account.set(&Values::autoPaperBuyEnabled, false);
+    EXPECT_EQ(times(), std::pair(std::optional(clock.now()), std::optional(clock.now())));
+
+    EXPECT_TRUE(account.applySynced(
+        R"({"startingBalance":500,"autoBuyHalted":true,"autoBuyHaltChangedAt":"2025-11-17T15:30:00Z"})"));
+    EXPECT_EQ(afterRestart().autoBuyHaltChangedAt, Dates::parseIso(u"2025-11-17T15:30:00Z"));
+    EXPECT_EQ(afterRestart().autoPaperBuyChangedAt, std::nullopt);
 }
 
 } // namespace

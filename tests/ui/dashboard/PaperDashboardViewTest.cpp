@@ -8,7 +8,7 @@ namespace corvantine {
 namespace {
 
 struct Dashboard : DashboardRig {
-    PaperAccount::Values savedAccount() { return PaperAccount(storage).values(); }
+    PaperAccount::Values savedAccount() { return PaperAccount(storage, clock).values(); }
 
     QMap<QString, QByteArray> savedFiles() const
     {
@@ -73,7 +73,7 @@ TEST_F(Dashboard, ResumingLiftsTheHaltAndLeavesTheBuySwitch)
 
     ui.click("Resume Auto Buy");
     EXPECT_FALSE(ui.shows("Auto paper buy · halted"));
-    EXPECT_EQ(savedAccount(), PaperAccount::Values{});
+    EXPECT_EQ(savedAccount(), PaperAccount::Values{.autoBuyHaltChangedAt = clock.now()});
 }
 
 TEST_F(Dashboard, RiskControlsSaveAtOnce)
