@@ -183,6 +183,7 @@ void DiscordMonitor::onHalted()
     m_fallbacks.clear();
     Values values = m_values;
     values.enabled = false;
+    values.enabledChangedAt = m_services.clock.now();
     values.haltReason = m_gateway.lastError().value_or(u"The connection to Discord was halted."_s);
     update(std::move(values));
 }

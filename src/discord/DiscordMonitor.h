@@ -61,6 +61,8 @@ public:
         if constexpr (std::is_same_v<T, bool>) {
             if (field == &Values::autoBuyEnabled && values.*field != value)
                 values.autoBuyChangedAt = m_services.clock.now();
+            if (field == &Values::enabled && values.*field != value)
+                values.enabledChangedAt = m_services.clock.now();
         }
         values.*field = std::move(value);
         update(std::move(values));

@@ -22,6 +22,8 @@ struct MonitorPrefs {
     /// When `autoBuyEnabled` was last switched here or on another device: what tells the trader's latest choice from a
     /// copy that another device changed before it. None until then, or in a file of an earlier version.
     std::optional<QDateTime> autoBuyChangedAt;
+    /// When `enabled` was last switched, by the trader or a halt of the connection, here or on another device.
+    std::optional<QDateTime> enabledChangedAt;
 
     /// The all-digit pieces of `channelIds`, each once, in ascending text order.
     QStringList channelIdSet() const;
@@ -31,6 +33,6 @@ struct MonitorPrefs {
 };
 BOOST_DESCRIBE_STRUCT(MonitorPrefs, (),
                       (enabled, channelIds, authorFilter, autoBuyEnabled, autoBuyMinConfidence, llmFallbackEnabled,
-                       autonomousMode, riskLimits, haltReason, autoBuyChangedAt))
+                       autonomousMode, riskLimits, haltReason, autoBuyChangedAt, enabledChangedAt))
 
 } // namespace corvantine

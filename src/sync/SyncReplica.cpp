@@ -80,9 +80,9 @@ struct BuyingStop {
     const char* buying;
 };
 
-const std::array<BuyingStop, 3>& buyingStops()
+const std::array<BuyingStop, 4>& buyingStops()
 {
-    static const std::array<BuyingStop, 3> stops{
+    static const std::array<BuyingStop, 4> stops{
         BuyingStop{PaperAccount::fileName, "autoBuyHalted"_L1, true, "autoBuyHaltChangedAt"_L1, "autoBuyHaltReason"_L1,
                    "The halt of automatic buying", "in place", "lifted"},
         BuyingStop{PaperAccount::fileName,
@@ -101,6 +101,9 @@ const std::array<BuyingStop, 3>& buyingStops()
                    "Discord monitor auto-buy",
                    "off",
                    "on"},
+        // Without the monitor no alert is read, and none bought.
+        BuyingStop{u"discord-monitor-prefs.json"_s, "enabled"_L1, false, "enabledChangedAt"_L1, "haltReason"_L1,
+                   "The Discord monitor", "off", "on"},
     };
     return stops;
 }

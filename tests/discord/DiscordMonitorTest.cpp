@@ -963,6 +963,14 @@ TEST_F(DiscordMonitorTest, AutoBuyKeepsWhenItWasLastSwitchedHereOrOnAnotherDevic
     EXPECT_EQ(switchedAt(), Dates::parseIso(u"2025-11-17T15:30:00Z"));
     EXPECT_TRUE(monitor->applySyncedPrefs(R"({"enabled":true,"autoBuyEnabled":true})"));
     EXPECT_EQ(switchedAt(), std::nullopt);
+
+    // So is the monitor itself, without which nothing is bought.
+    clock.advance(1min);
+    monitor->set(&Values::enabled, false);
+    EXPECT_EQ(monitor->values().enabledChangedAt, clock.now());
+    clock.advance(1min);
+    monitor->set(&Values::channelIds, u"42"_s);
+    EXPECT_EQ(monitor->values().enabledChangedAt, clock.now().addSecs(-60));
 }
 
 TEST_F(DiscordMonitorTest, SyncedFilesAndTheVaultTakeEffect)

@@ -57,6 +57,8 @@ void SyncedDesk::setMonitorPrefs(const QString& key, const QJsonValue& value)
     QJsonObject prefs = monitorPrefs();
     if (key == u"autoBuyEnabled" && prefs.value(key) != value)
         prefs.insert(u"autoBuyChangedAt"_s, Dates::isoText(clock.now()));
+    if (key == u"enabled" && prefs.value(key) != value)
+        prefs.insert(u"enabledChangedAt"_s, Dates::isoText(clock.now()));
     prefs.insert(key, value);
     ASSERT_TRUE(storage.write(monitorPrefsName, QJsonDocument(prefs).toJson(QJsonDocument::Compact)));
 }

@@ -68,6 +68,14 @@ const QList<BuyingStop>& buyingStops()
              return desk.monitorPrefs().value(u"autoBuyMinConfidence").toInt() == 60 + upload;
          },
          "Discord monitor auto-buy stays off, as last set on this device."},
+        {"MonitorOff", SyncedDesk::monitorPrefsName, [](SyncedDesk& desk) { desk.setMonitorPrefs(u"enabled"_s, true); },
+         [](SyncedDesk& desk) { desk.setMonitorPrefs(u"enabled"_s, false); },
+         [](const SyncedDesk& desk) { return desk.monitorPrefs().value(u"enabled").toBool(true) == false; },
+         [](SyncedDesk& desk, int upload) { desk.setMonitorPrefs(u"autoBuyMinConfidence"_s, 60 + upload); },
+         [](const SyncedDesk& desk, int upload) {
+             return desk.monitorPrefs().value(u"autoBuyMinConfidence").toInt() == 60 + upload;
+         },
+         "The Discord monitor stays off, as last set on this device."},
     };
     return stops;
 }
