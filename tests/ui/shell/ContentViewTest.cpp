@@ -467,6 +467,19 @@ TEST_F(Window, TheAccountCardSaysWhereNoticesThatCouldNotBeReadWereSetAsideUntil
              .setAside = {u"Older sync notices no longer kept: 5. The folders that they named are still in place."_s,
                           kept}}),
          u"Older sync notices no longer kept: 5. The folders that they named are still in place."_s},
+        // What a sign-in kept of the switches that stop buying, and said of settings and edits.
+        {u"sync-settings-kept"_s, SyncReplica::noticesFileName,
+         Json::encode(StandingNotices{
+             .unmanaged = {},
+             .setAside =
+                 {u"The halt of automatic buying stays in place (3 consecutive auto-bought losses), as last set "
+                  u"on this device."_s,
+                  u"Discord monitor auto-buy stays off, as last set on this device."_s,
+                  u"paper-account.json had changes that may never have reached your account. They were kept "
+                  u"in pre-sync-backup-1700000000."_s,
+                  u"Older changes to positions and journal ideas are no longer remembered: 12. A sign-in "
+                  u"cannot say whether they reached your account."_s}}),
+         u"Discord monitor auto-buy stays off, as last set on this device."_s},
     };
     // On an empty desk that is signed out, then on a full one.
     for (const bool signedIn : {false, true}) {
