@@ -1924,5 +1924,20 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
     EXPECT_LT(unknowns, rounds / 2);
 }
 
+// Probe: the alarm of a lost record is to end with its day, in a desk that runs on past it as after a relaunch.
+TEST_F(LostMarksTest, ProbeTheLostRecordAlarmLeavesTheLastErrorWhenItsDayEndsInARunningDesk)
+{
+    broker.setHolding(call, 10);
+    loseTheRecordOfAnUnsettledBuy();
+    LiveOrderExecutor next = relaunched();
+    ASSERT_TRUE(next.lostRecordAlarm());
+    ASSERT_EQ(next.lastError(), next.lostRecordAlarm());
+    clock.suspend(24h);
+    EXPECT_EQ(next.lostRecordAlarm(), std::nullopt);
+    EXPECT_EQ(next.lastError(), std::nullopt) << next.lastError().value_or(QString()).toStdString();
+    await(next.refreshAccounts());
+    EXPECT_EQ(next.lastError(), std::nullopt) << next.lastError().value_or(QString()).toStdString();
+}
+
 } // namespace
 } // namespace corvantine

@@ -373,6 +373,21 @@ TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
     EXPECT_FALSE(late.shows("Order record lost"));
 }
 
+// Probe: once the day of a lost record ends, the top bar is to hold no alarm of it under another name.
+TEST_F(Window, ProbeALostOrderRecordLeavesNoOrderErrorOnceItsDayEnds)
+{
+    restart([this] {
+        Seeding::brokerCredentials(home.path());
+        ASSERT_TRUE(PrivateFiles::write(Storage(home.path()).path(LiveOrderExecutor::unsettledFileName), "[{"));
+    });
+    Driver& late = open();
+    ASSERT_TRUE(late.shows("Order record lost"));
+    clock.suspend(Duration(clock.now().msecsTo(newYorkTime("2025-11-18 00:00"))));
+    clock.advance(30s);
+    EXPECT_FALSE(late.shows("Order record lost"));
+    EXPECT_FALSE(late.shows("Order error")) << ShellText::issues(stores()).join(u" · "_s).toStdString();
+}
+
 TEST_F(Window, TheTopBarFollowsPricesAndTheClock)
 {
     fillBook(20, 3);
