@@ -661,6 +661,51 @@ TEST_F(HeldExitTest, AHeldExitIsTheAlertersForTheDayOfTheFillAndEndsUnappliedAft
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
 }
 
+// Probe: a trim held here and applied by the device that traded next is not said to be unapplied when this device
+// trades again on a later day.
+TEST_F(HeldExitTest, ProbeATrimThatTheDeviceThatTradedAppliedIsNotReportedUnappliedWhereItWasHeld)
+{
+    setMode(Mode::live);
+    broker.planNextOrder({.fills = {{1s, 2}, {20s}}});
+    post(fullAlert);
+    clock.advance(2s);
+    post("trimming SPY");
+    gate.setForcedPause(true);
+    monitor->disconnect();
+    clock.advance(30s);
+    ASSERT_EQ(broker.holding(call580), 2);
+    ASSERT_THAT(detail(), HasText("waits for trading to resume"));
+    ASSERT_NE(readFile(AlertBuyer::heldExitsFileName), "[]");
+
+    broker.setOption(call580, 0.40, 0.42);
+    QTemporaryDir otherHome;
+    Storage other{otherHome.path()};
+    tradeOnAnotherDevice(other, readFile(PaperPositions::fileName));
+    resume();
+    clock.advance(1min);
+    ASSERT_EQ(broker.holding(call580), 1);
+    ASSERT_EQ(relaunched->openPositions().size(), 1);
+    ASSERT_FALSE(relaunched->openPositions().first().heldDiscordExits);
+    const QByteArray traded = other.read(PaperPositions::fileName).value_or(QByteArray());
+
+    // This device trades again the next morning, with the book that the other one uploaded.
+    monitor.reset();
+    relaunched->stopLivePolling();
+    gate.setForcedPause(true);
+    relaunched.emplace(clock, storage, gate, api, session);
+    relaunched->link({&account, &notifications, &webhook, &bot, &executor});
+    ASSERT_TRUE(relaunched->applySyncedPositions(traded));
+    launch(*relaunched);
+    relaunched->stopLivePolling();
+    clock.setNow(newYorkTime("2025-11-18 09:45"));
+    resume();
+    clock.advance(1min);
+    EXPECT_EQ(broker.holding(call580), 1);
+    EXPECT_THAT(error().toStdString(), testing::Not(testing::HasSubstr("was not applied")));
+    for (const auto& line : relaunched->autoLog())
+        EXPECT_THAT(line.reason.toStdString(), testing::Not(testing::HasSubstr("was not applied")));
+}
+
 TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed)
 {
     holdAnExit();
