@@ -319,6 +319,22 @@ TEST_F(Window, GoingLiveIsRefusedOnceTastytradeIsSignedOutUnderTheSheet)
     EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::off);
 }
 
+// Probe: opened signed out, then signed in and out again under the sheet, Live is not to be turned on.
+TEST_F(Window, ProbeGoingLiveIsRefusedWhenTastytradeSignsInAndOutUnderASheetOpenedSignedOut)
+{
+    Driver& ui = open();
+    ASSERT_FALSE(stores().tasty.isSignedIn());
+    ui.click("Live");
+    signIn();
+    ManualClock::settle();
+    ASSERT_TRUE(stores().tasty.isSignedIn());
+    stores().tasty.signOut();
+    ManualClock::settle();
+    ASSERT_FALSE(stores().tasty.isSignedIn());
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::off);
+}
+
 TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
 {
     const auto damaged = [this] {
