@@ -31,6 +31,8 @@ constexpr std::chrono::seconds unlistedPlacementWait = 1min;
 constexpr qsizetype notifiedReasonCharacters = 80;
 const QString budgetLoweredText = u"The budget per trade was lowered while the buy waited"_s;
 const QString lostRecordTitle = u"LIVE ORDER RECORD LOST"_s;
+/// How often a lost record's alarm looks whether its day is over.
+constexpr Duration lostRecordLook = 1min;
 
 LiveOrderExecutor::BuyOutcome failedBuy(QString message)
 {
@@ -196,6 +198,7 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
     , m_notifications(notifications)
     , m_log(storage.load<QList<LogEntry>>(logFileName).value_or(QList<LogEntry>()))
     , m_marks(storage, clock)
+    , m_lostRecordWatch(clock)
 {
     m_storage.loadWith(fileName, [this](const QByteArray& bytes) {
         return Json::decodeOver(m_values, bytes,
@@ -215,9 +218,23 @@ LiveOrderExecutor::LiveOrderExecutor(TastytradeAPI& api, Storage& storage, Clock
             append({.side = u"ALERT"_s, .detail = qformat("{} — {}", lostRecordTitle, body)});
         }
         // It stands after a relaunch too, while the doubt lasts and the log that holds it is not cleared.
-        m_lastError = m_alarm = alarm;
+        m_lastError = m_alarm = m_lostRecordAlarm = alarm;
+        // A desk may run on past the day's end, which the views are told of.
+        m_lostRecordWatch.repeat(lostRecordLook, [this] {
+            if (lostRecordAlarm())
+                return;
+            m_lostRecordWatch.stop();
+            Q_EMIT changed();
+        });
     }
     save();
+}
+
+std::optional<QString> LiveOrderExecutor::lastError() const
+{
+    if (m_lostRecordAlarm && m_lastError == m_lostRecordAlarm && !lostRecordAlarm())
+        return std::nullopt;
+    return m_lastError;
 }
 
 std::optional<QString> LiveOrderExecutor::lostRecordAlarm() const
@@ -263,6 +280,7 @@ void LiveOrderExecutor::clearLog()
     m_alarm.reset();
     m_accountsErrorShown = false;
     m_marks.clearAlarm();
+    m_lostRecordWatch.stop();
     saveLog();
 }
 

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/ReferenceDate.h"
 #include "core/Storage.h"
+#include "core/Timer.h"
 #include "trading/UnsettledMarks.h"
 
 #include <QHash>
@@ -113,7 +114,8 @@ public:
     /// Newest first.
     const QList<LogEntry>& log() const { return m_log; }
     /// The latest alarm, which stands until the log is cleared, or the error of loading the accounts while that lasts.
-    const std::optional<QString>& lastError() const { return m_lastError; }
+    /// The alarm of a lost record ends with that day's doubt too.
+    std::optional<QString> lastError() const;
     /// Why the record of today's unsettled orders could not be read, as lastError() put it: it stands while that doubt
     /// lasts, also after a relaunch, until the log is cleared.
     std::optional<QString> lostRecordAlarm() const;
@@ -277,6 +279,9 @@ private:
     /// Shared only so that an order's work can tell, as its coroutine unwinds, that the executor is gone.
     std::shared_ptr<QHash<Holding, ContractActivity>> m_activity = std::make_shared<QHash<Holding, ContractActivity>>();
     UnsettledMarks m_marks;
+    /// The alarm of a lost record that this launch raised or showed again, and what looks for the end of its doubt.
+    std::optional<QString> m_lostRecordAlarm;
+    Timer m_lostRecordWatch;
 };
 BOOST_DESCRIBE_STRUCT(LiveOrderExecutor::Values, (),
                       (mode, maxDollarsPerTrade, entryTimeoutSeconds, exitTimeoutSeconds, accountNumber))

@@ -1957,17 +1957,22 @@ TEST_F(LiveOrderExecutorTest, ARandomlyMisbehavingBrokerNeverGetsMoreThanWasAske
     EXPECT_LT(unknowns, rounds / 2);
 }
 
-// Probe: the alarm of a lost record is to end with its day, in a desk that runs on past it as after a relaunch.
-TEST_F(LostMarksTest, ProbeTheLostRecordAlarmLeavesTheLastErrorWhenItsDayEndsInARunningDesk)
+// The alarm of a lost record ends with its day, in a desk that runs on past it as after a relaunch.
+TEST_F(LostMarksTest, TheLostRecordAlarmLeavesTheLastErrorWhenItsDayEndsInARunningDesk)
 {
     broker.setHolding(call, 10);
     loseTheRecordOfAnUnsettledBuy();
     LiveOrderExecutor next = relaunched();
     ASSERT_TRUE(next.lostRecordAlarm());
     ASSERT_EQ(next.lastError(), next.lostRecordAlarm());
+    int changes = 0;
+    QObject::connect(&next, &LiveOrderExecutor::changed, [&changes] { ++changes; });
     clock.suspend(24h);
     EXPECT_EQ(next.lostRecordAlarm(), std::nullopt);
     EXPECT_EQ(next.lastError(), std::nullopt) << next.lastError().value_or(QString()).toStdString();
+    // The views that show it learn of it within a minute of waking.
+    clock.advance(1min);
+    EXPECT_EQ(changes, 1);
     await(next.refreshAccounts());
     EXPECT_EQ(next.lastError(), std::nullopt) << next.lastError().value_or(QString()).toStdString();
 }

@@ -389,8 +389,8 @@ TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
     EXPECT_FALSE(late.shows("Order record lost"));
 }
 
-// Probe: once the day of a lost record ends, the top bar is to hold no alarm of it under another name.
-TEST_F(Window, ProbeALostOrderRecordLeavesNoOrderErrorOnceItsDayEnds)
+// Once the day of a lost record ends, the top bar holds no alarm of it under another name.
+TEST_F(Window, ALostOrderRecordLeavesNoOrderErrorOnceItsDayEnds)
 {
     restart([this] {
         Seeding::brokerCredentials(home.path());
