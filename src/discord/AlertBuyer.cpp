@@ -176,10 +176,12 @@ void AlertBuyer::applyHeldExits()
     }
     if (waiting.isEmpty())
         return;
-    // Nothing is left for the exit of a position that was sold or removed.
+    // Nothing is left for the exit of a position that was sold or removed, nor for a trim that the position records as
+    // applied, here or by the device that traded it meanwhile.
     const auto isOpen = [this](const HeldExit& held) {
         const auto position = m_services.positions.find(held.positionId);
-        return position && position->isOpen();
+        return position && position->isOpen()
+               && !position->discordExitIds.value_or(QStringList()).contains(held.messageId);
     };
     bool changed = m_heldExits.removeIf(std::not_fn(isOpen)) > 0;
     // An exit is the alerter's for the day of the fill. One that trading resumes for only on a later day is not
@@ -188,15 +190,20 @@ void AlertBuyer::applyHeldExits()
     const QDate today = Dates::wallTime(m_services.clock.now(), Dates::newYork()).date;
     QList<HeldExit> due;
     QList<HeldExit> over;
+    QList<HeldExit> applied;
     for (const HeldExit& held : std::as_const(waiting)) {
-        if (!isOpen(held))
+        if (!isOpen(held)) {
+            // A trim applied by another way, a catch-up say, ends on the record too.
+            if (const auto position = m_services.positions.find(held.positionId); position && position->isOpen())
+                applied.append(held);
             continue;
+        }
         if (trading && Dates::wallTime(held.filledAt, Dates::newYork()).date < today)
             over.append(held);
         else if (mayApply(held))
             due.append(held);
     }
-    if (due.isEmpty() && over.isEmpty()) {
+    if (due.isEmpty() && over.isEmpty() && applied.isEmpty()) {
         if (changed)
             saveHeldExits();
         return;
@@ -205,7 +212,7 @@ void AlertBuyer::applyHeldExits()
     // Each is taken off the lists before it is applied, since the book's signals come back here meanwhile. Applying
     // one again after a quit in between does nothing: a close leaves no open position, a trim records its message.
     QList<std::pair<QUuid, QString>> ended;
-    for (const HeldExit& held : due + over) {
+    for (const HeldExit& held : due + over + applied) {
         m_heldExits.removeIf([&held](const HeldExit& mine) {
             return mine.positionId == held.positionId && mine.messageId == held.messageId;
         });

@@ -661,9 +661,9 @@ TEST_F(HeldExitTest, AHeldExitIsTheAlertersForTheDayOfTheFillAndEndsUnappliedAft
     EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
 }
 
-// Probe: a trim held here and applied by the device that traded next is not said to be unapplied when this device
+// A trim held here and applied by the device that traded next is not said to be unapplied when this device
 // trades again on a later day.
-TEST_F(HeldExitTest, ProbeATrimThatTheDeviceThatTradedAppliedIsNotReportedUnappliedWhereItWasHeld)
+TEST_F(HeldExitTest, ATrimThatTheDeviceThatTradedAppliedIsNotReportedUnappliedWhereItWasHeld)
 {
     setMode(Mode::live);
     broker.planNextOrder({.fills = {{1s, 2}, {20s}}});
@@ -704,6 +704,8 @@ TEST_F(HeldExitTest, ProbeATrimThatTheDeviceThatTradedAppliedIsNotReportedUnappl
     EXPECT_THAT(error().toStdString(), testing::Not(testing::HasSubstr("was not applied")));
     for (const auto& line : relaunched->autoLog())
         EXPECT_THAT(line.reason.toStdString(), testing::Not(testing::HasSubstr("was not applied")));
+    // Nor is it kept here any longer.
+    EXPECT_EQ(readFile(AlertBuyer::heldExitsFileName), "[]");
 }
 
 TEST_F(HeldExitTest, AHeldExitEndsWithItsPositionAndAFileThatCannotBeReadIsNamed)
