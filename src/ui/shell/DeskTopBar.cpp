@@ -61,6 +61,13 @@ DeskTopBar::DeskTopBar(const Stores& stores, const std::function<void(DeskPage)>
     setBackground(Theme::deep);
     withHeight(62, this);
     scheduleTick();
+    m_signedIn = m_stores.tasty.isSignedIn();
+    connect(&m_stores.tasty, &TastytradeStore::changed, this, [this] {
+        const bool signedIn = m_stores.tasty.isSignedIn();
+        if (signedIn && !std::exchange(m_signedIn, signedIn))
+            ++m_signIns;
+        m_signedIn = signedIn;
+    });
 }
 
 void DeskTopBar::resizeEvent(QResizeEvent*)
@@ -131,9 +138,10 @@ void DeskTopBar::chooseMode(LiveOrderExecutor::Mode mode)
                  .action = u"Go live"_s,
                  .destructive = true});
         },
-        // Live may be chosen while signed out, but not once Tastytrade was signed out under the sheet.
-        [this, apply, title, signedIn = m_stores.tasty.isSignedIn()] {
-            if (signedIn && !m_stores.tasty.isSignedIn())
+        // Live may be chosen while signed out, but not once Tastytrade was signed out under the sheet, also after a
+        // sign-in that came while it was open.
+        [this, apply, title, signedIn = m_stores.tasty.isSignedIn(), signIns = m_signIns] {
+            if ((signedIn || m_signIns != signIns) && !m_stores.tasty.isSignedIn())
                 refuseAsShown(*this, m_stores.clock, title, signedOutUnderSheetText);
             else
                 apply();

@@ -45,6 +45,9 @@ private:
     /// Kept between changes of the book, so that a price tick does not walk the closed trades.
     PaperAccount::Stats m_stats;
     double m_realizedToday = 0;
+    /// Counts the broker's sign-ins, so that a sheet can tell a sign-in and a sign-out that came while it was open.
+    quint64 m_signIns = 0;
+    bool m_signedIn = false;
 };
 
 } // namespace corvantine

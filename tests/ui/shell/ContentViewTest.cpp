@@ -319,8 +319,8 @@ TEST_F(Window, GoingLiveIsRefusedOnceTastytradeIsSignedOutUnderTheSheet)
     EXPECT_EQ(ui.find<PillTabs<Mode>>("Order mode").value(), Mode::off);
 }
 
-// Probe: opened signed out, then signed in and out again under the sheet, Live is not to be turned on.
-TEST_F(Window, ProbeGoingLiveIsRefusedWhenTastytradeSignsInAndOutUnderASheetOpenedSignedOut)
+// Opened signed out, then signed in and out again under the sheet, Live is not turned on.
+TEST_F(Window, GoingLiveIsRefusedWhenTastytradeSignsInAndOutUnderASheetOpenedSignedOut)
 {
     Driver& ui = open();
     ASSERT_FALSE(stores().tasty.isSignedIn());
@@ -333,6 +333,14 @@ TEST_F(Window, ProbeGoingLiveIsRefusedWhenTastytradeSignsInAndOutUnderASheetOpen
     ASSERT_FALSE(stores().tasty.isSignedIn());
     ui.click("Go live");
     EXPECT_EQ(stores().executor.mode(), Mode::off);
+    EXPECT_TRUE(ui.shows("Tastytrade was disconnected while this was open, so LIVE was not turned on."));
+    clock.advance(PressGuard::moment);
+    ui.nudge();
+    ui.click("OK");
+    // Opened signed out and left so, it goes live as before.
+    ui.click("Live");
+    ui.click("Go live");
+    EXPECT_EQ(stores().executor.mode(), Mode::live);
 }
 
 TEST_F(Window, ALostOrderRecordStandsInTheTopBarAndTheLogUntilTheLogIsCleared)
