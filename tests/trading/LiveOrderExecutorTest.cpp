@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <iostream>
-
 namespace corvantine {
 namespace {
 
@@ -1388,37 +1386,6 @@ TEST_F(LiveOrderExecutorTest, ARestingBuyIsCutWithinASecondWhateverReadOfItsOrde
     EXPECT_EQ(latestDetail(), qformat("Filled 1/3 · order {} · Cancelled", order.id));
     EXPECT_LE(order.cancelledAt.value_or(1h) - order.placedAt, 3s);
     EXPECT_EQ(holdingOnceAllHasFilled(), 11);
-}
-
-// Probe: how long a stop's own order waits behind a resting buy of its contract whose reads are slow.
-TEST_F(LiveOrderExecutorTest, ProbeAStopWaitsLittleBehindTheCutOfABuyWhoseReadsAreSlow)
-{
-    for (const Duration read : {0s, 3s, 7s, 15s}) {
-        SCOPED_TRACE(qformat("reads of {} s", read.count() / 1000).toStdString());
-        beginCase(10);
-        executor.set(&Values::mode, Mode::live);
-        executor.set(&Values::entryTimeoutSeconds, 60);
-        broker.planNextOrder({});
-        if (read > 0s)
-            broker.script({.method = "GET", .target = u"/orders/"_s, .times = 100, .delay = read});
-        const qsizetype before = broker.orders().size();
-        auto bought = executor.buy(call, 1, 1.5, [](bool) { return std::optional<QString>(); });
-        clock.advance(2s);
-        const Duration saleAsked = clock.uptime();
-        broker.planNextOrder({.fills = {{0s, 3}}});
-        startSale(3);
-        ASSERT_TRUE(clock.advanceUntil([&] { return broker.orders().size() > before + 1; }, 2min));
-        const auto buyOrder = broker.orders().value(before);
-        const auto saleOrder = broker.orders().value(before + 1);
-        ASSERT_FALSE(saleOrder.isBuy);
-        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(saleOrder.placedAt - saleAsked);
-        std::cout << "reads " << read.count() / 1000 << " s: buy cancelled after "
-                  << (buyOrder.cancelledAt ? (*buyOrder.cancelledAt - saleAsked).count() : -1)
-                  << " ms, stop's limit sent after " << late.count() << " ms" << std::endl;
-        EXPECT_LE(late, 5s);
-        await(std::move(bought));
-        clock.advance(10min);
-    }
 }
 
 TEST_F(LiveOrderExecutorTest, ASaleCancelsItsLimitAtItsTimeOutWhateverReadOfItIsUnderWay)
