@@ -1,5 +1,10 @@
 #include "SyncRig.h"
 #include "core/Text.h"
+#include "sync/SyncFiles.h"
+
+#include <QJsonDocument>
+
+#include <sstream>
 
 namespace corvantine {
 namespace {
@@ -318,6 +323,181 @@ TEST_F(SyncSettings, ASettingThatNeverReachedTheAccountIsAnnouncedAtTheSignIn)
     ASSERT_TRUE(await(desk->sync.signIn(email, password)));
     EXPECT_EQ(desk->account.values().riskPerTradePct, 0.04);
     EXPECT_EQ(desk->sync.standingNotices(), QStringList());
+}
+
+/// A device whose clock runs a little ahead of another's: the trader's stop of buying on the device that trades, made
+/// after a choice on the other, comes back undone within the session, where no sign-in came between.
+TEST_F(SyncSettings, AStopOnTheDeviceThatTradesStandsWhenTheOtherDevicesClockRunsAhead)
+{
+    const auto onLaptopClock = [this](std::chrono::seconds ahead, const std::function<void()>& act) {
+        const QDateTime real = clock.now();
+        clock.setNow(real.addSecs(ahead.count()));
+        act();
+        clock.setNow(real);
+    };
+    struct Row {
+        const char* what;
+        std::function<void(SyncedDesk&)> start;
+        std::function<void(SyncedDesk&)> buy;
+        std::function<void(SyncedDesk&)> stop;
+        std::function<bool(const SyncedDesk&)> stopped;
+    };
+    const QList<Row> rows{
+        {"monitor auto-buy", [](SyncedDesk& d) { d.setMonitorPrefs(u"autoBuyEnabled"_s, false); },
+         [](SyncedDesk& d) { d.setMonitorPrefs(u"autoBuyEnabled"_s, true); },
+         [](SyncedDesk& d) { d.setMonitorPrefs(u"autoBuyEnabled"_s, false); },
+         [](const SyncedDesk& d) { return !d.monitorPrefs().value(u"autoBuyEnabled").toBool(); }},
+        {"breaker halt", [](SyncedDesk& d) { d.account.haltAutoBuy(u"Paused from Discord"_s); },
+         [](SyncedDesk& d) { d.account.resumeAutoBuy(); },
+         [](SyncedDesk& d) { d.account.haltAutoBuy(u"3 losing auto-trades in a row"_s); },
+         [](const SyncedDesk& d) { return d.account.values().autoBuyHalted; }},
+    };
+    int account = 0;
+    for (const auto& [what, start, buy, stop, stopped] : rows) {
+        for (const auto ahead : {0s, 5s, 120s}) {
+            SCOPED_TRACE(qformat("{}, laptop ahead {} s", what, ahead.count()).toStdString());
+            SyncDevice here{clock, server, u"Here"_s};
+            SyncDevice there{clock, server, u"There"_s};
+            start(*here.operator->());
+            const QString email = qformat("skew{}@example.com", ++account);
+            ASSERT_TRUE(await(here->sync.createAccount(email, password)));
+            ASSERT_TRUE(await(there->sync.signIn(email, password)));
+            clock.advance(12s);
+            ASSERT_EQ(here->sync.phase(), Phase::active);
+            onLaptopClock(ahead, [&] { buy(*there.operator->()); });
+            clock.advance(12s);
+            ASSERT_FALSE(stopped(*here.operator->()));
+            // The trader, or the breaker, stops buying on the device that trades, 30 s after the other's choice.
+            clock.advance(18s);
+            stop(*here.operator->());
+            clock.advance(30s);
+            std::ostringstream seen;
+            seen << what << ", ahead " << ahead.count() << " s: trading device stopped=" << stopped(*here.operator->())
+                 << " other stopped=" << stopped(*there.operator->())
+                 << " | here: " << here->sync.standingNotices().join(u" / "_s).toStdString()
+                 << " | there: " << there->sync.standingNotices().join(u" / "_s).toStdString();
+            EXPECT_TRUE(stopped(*here.operator->())) << seen.str();
+            EXPECT_TRUE(stopped(*there.operator->())) << seen.str();
+        }
+    }
+}
+
+/// A stop made while signed out by the earlier version, which noted no time, then a sign-in with this one.
+TEST_F(SyncSettings, AStopThatAnEarlierVersionMadeWhileSignedOutStandsAtTheSignIn)
+{
+    desk->setMonitorPrefs(u"autoBuyEnabled"_s, true);
+    signInBoth();
+    clock.advance(6s);
+    await(desk->sync.signOut());
+    QJsonObject prefs = desk->monitorPrefs();
+    prefs.insert(u"autoBuyEnabled"_s, false);
+    prefs.remove(u"autoBuyChangedAt"_s);
+    ASSERT_TRUE(desk->storage.write(SyncedDesk::monitorPrefsName, QJsonDocument(prefs).toJson(QJsonDocument::Compact)));
+    desk.restart();
+    clock.advance(1min);
+    ASSERT_TRUE(await(desk->sync.signIn(email, password)));
+    clock.advance(12s);
+    std::ostringstream seen;
+    seen << "earlier-version stop: desk auto-buy=" << desk->monitorPrefs().value(u"autoBuyEnabled").toBool() << " | "
+         << desk->sync.standingNotices().join(u" / "_s).toStdString();
+    EXPECT_FALSE(desk->monitorPrefs().value(u"autoBuyEnabled").toBool()) << seen.str();
+}
+
+/// The breaker of the device that trades halts buying for a cause of its own while the trader, signed out on the other
+/// device, lifts an earlier halt that device still showed: what the device that trades then shows.
+TEST_F(SyncSettings, ANewHaltOfTheBreakerIsNotLiftedByTheResumeOfAnEarlierOneElsewhere)
+{
+    desk->account.haltAutoBuy(u"Paused from Discord"_s);
+    signInBoth();
+    clock.advance(6s);
+    ASSERT_EQ(desk->sync.phase(), Phase::active);
+    await(laptop->sync.signOut());
+    clock.advance(1min);
+    desk->account.resumeAutoBuy();
+    clock.advance(1min);
+    desk->account.haltAutoBuy(u"3 losing auto-trades in a row"_s);
+    clock.advance(1min);
+    // The laptop still shows the first halt, and the trader lifts it there.
+    ASSERT_EQ(laptop->account.values().autoBuyHaltReason, u"Paused from Discord"_s);
+    laptop->account.resumeAutoBuy();
+    clock.advance(1min);
+    ASSERT_TRUE(await(laptop->sync.signIn(email, password)));
+    clock.advance(20s);
+    std::ostringstream seen;
+    seen << "trading device halted=" << desk->account.values().autoBuyHalted
+         << " notices: " << desk->sync.standingNotices().join(u" / "_s).toStdString()
+         << " | laptop: " << laptop->sync.standingNotices().join(u" / "_s).toStdString();
+    EXPECT_TRUE(desk->account.values().autoBuyHalted) << seen.str();
+}
+
+/// A sign-in after a sign-out where only the other device changed a setting: the local copy is only older. With the
+/// last session written by this version, and as the earlier version wrote it, without the settings' hashes.
+TEST_F(SyncSettings, AnOlderSettingIsReplacedWithoutAWordAlsoAfterAnEarlierVersionsLastSession)
+{
+    using Values = PaperAccount::Values;
+    for (const bool earlierVersion : {false, true}) {
+        SCOPED_TRACE(earlierVersion ? "earlier version's last session" : "this version's");
+        const QString account = earlierVersion ? u"old@example.com"_s : u"new@example.com"_s;
+        ASSERT_TRUE(desk->account.set(&Values::riskPerTradePct, 0.02));
+        desk->setMonitorPrefs(u"autoBuyMinConfidence"_s, 70);
+        signInBoth(account);
+        clock.advance(6s);
+        await(desk->sync.signOut());
+        if (earlierVersion) {
+            QJsonObject last =
+                QJsonDocument::fromJson(desk->storage.read(u"sync-last-session.json"_s).value()).object();
+            QJsonObject hashes = last.value(u"hashes").toObject();
+            for (const QString& name : SyncFiles::settings)
+                hashes.remove(name);
+            last.insert(u"hashes"_s, hashes);
+            ASSERT_TRUE(desk->storage.write(u"sync-last-session.json"_s, QJsonDocument(last).toJson()));
+        }
+        desk.restart();
+        ASSERT_TRUE(laptop->account.set(&Values::maxPortfolioRiskPct, 0.1));
+        laptop->setMonitorPrefs(u"autoBuyMinConfidence"_s, 80);
+        clock.advance(7s);
+        ASSERT_TRUE(await(desk->sync.signIn(account, password)));
+        clock.advance(12s);
+        std::ostringstream seen;
+        seen << (earlierVersion ? "earlier" : "this")
+             << " version's last session: " << desk->sync.standingNotices().size()
+             << " notices: " << desk->sync.standingNotices().join(u" / "_s).toStdString();
+        EXPECT_EQ(desk->sync.standingNotices(), QStringList()) << seen.str();
+        desk->sync.dismissNotices(desk->sync.standingNotices());
+        await(desk->sync.signOut());
+        await(laptop->sync.signOut());
+    }
+}
+
+/// The same with the stop made while signed out: the other device's choice, made a minute before it, carries a later
+/// time when that device's clock runs ahead.
+TEST_F(SyncSettings, AStopMadeWhileSignedOutStandsWhenTheOtherDevicesClockRunsAhead)
+{
+    for (const auto ahead : {30s, 120s}) {
+        SCOPED_TRACE(ahead.count());
+        SyncDevice here{clock, server, u"Here"_s};
+        SyncDevice there{clock, server, u"There"_s};
+        const QString account = qformat("ahead{}@example.com", ahead.count());
+        ASSERT_TRUE(await(here->sync.createAccount(account, password)));
+        ASSERT_TRUE(await(there->sync.signIn(account, password)));
+        clock.advance(12s);
+        const QDateTime real = clock.now();
+        clock.setNow(real.addSecs(ahead.count()));
+        there->setMonitorPrefs(u"autoBuyEnabled"_s, true);
+        clock.setNow(real);
+        clock.advance(12s);
+        await(here->sync.signOut());
+        clock.advance(48s);
+        here->setMonitorPrefs(u"autoBuyEnabled"_s, false);
+        clock.advance(1min);
+        ASSERT_TRUE(await(here->sync.signIn(account, password)));
+        clock.advance(12s);
+        std::ostringstream seen;
+        seen << "signed-out stop, other ahead " << ahead.count()
+             << " s: auto-buy here=" << here->monitorPrefs().value(u"autoBuyEnabled").toBool() << " | "
+             << here->sync.standingNotices().join(u" / "_s).toStdString();
+        EXPECT_FALSE(here->monitorPrefs().value(u"autoBuyEnabled").toBool()) << seen.str();
+    }
 }
 
 } // namespace
