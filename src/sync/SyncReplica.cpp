@@ -115,10 +115,10 @@ std::optional<qint64> changedAt(const QJsonObject& copy, QLatin1StringView key)
     return time ? std::optional(time->toSecsSinceEpoch()) : std::nullopt;
 }
 
-/// The download, with each switch that stops buying as the local copy has it where that is the later choice: a stop
-/// stands unless the download's switch was set later, and a switch that this device set to buying stands only over a
-/// stop that was set earlier. A switch that was never set here, or only by an earlier version, is not a choice that
-/// anything tells the time of, and the download's stands. Says what was kept.
+/// The download, with each switch that stops buying as the local copy has it where that stops buying: a stop stands
+/// unless the download's switch was set to buy later, and where either time is not known (a file of an earlier
+/// version) it stands. A switch that this device set to buying never lifts a stop of the download's, which may be
+/// another stop than the one that it lifted; the file's change is kept and said as any other. Says what was kept.
 std::optional<QByteArray> withLaterChoices(const QString& name, const QByteArray& local, const QByteArray& downloaded,
                                            QStringList& kept)
 {
@@ -133,8 +133,7 @@ std::optional<QByteArray> withLaterChoices(const QString& name, const QByteArray
         const std::optional<qint64> mineAt = changedAt(mine, stop.changedAt);
         const std::optional<qint64> theirsAt = changedAt(merged, stop.changedAt);
         const bool stops = value.toBool() == stop.stops;
-        const bool later = mineAt && (stops ? !theirsAt || *theirsAt <= *mineAt : theirsAt && *mineAt > *theirsAt);
-        if (!later)
+        if (!stops || (mineAt && theirsAt && *theirsAt > *mineAt))
             continue;
         merged.insert(stop.key, value);
         merged.insert(stop.changedAt, mine.value(stop.changedAt));
@@ -371,6 +370,7 @@ void SyncReplica::keepLastSession(const QString& account)
     }
     kept.unconfirmed = unconfirmed.isEmpty() ? std::nullopt : std::optional(unconfirmed);
     m_lastSession = kept;
+    m_lastSessionKept = true;
     writeLastSessions(m_storage, kept, sessions);
 }
 
@@ -379,9 +379,11 @@ void SyncReplica::recallLastSession(const QString& account)
     if (m_lastSession.account == account)
         return;
     m_lastSession = {.account = account, .hashes = {}};
+    m_lastSessionKept = false;
     for (const LastSession& kept : readLastSessions(m_storage)) {
         if (kept.account == account) {
             m_lastSession = kept;
+            m_lastSessionKept = true;
             break;
         }
     }
@@ -390,6 +392,7 @@ void SyncReplica::recallLastSession(const QString& account)
 void SyncReplica::forgetLastSession(const QString& account)
 {
     m_lastSession = {.account = account, .hashes = {}};
+    m_lastSessionKept = false;
     writeLastSessions(m_storage, m_lastSession, readLastSessions(m_storage));
 }
 
@@ -540,7 +543,8 @@ Outcome SyncReplica::applyFile(const Download& download, const Applier& applier)
     const std::optional<Change> replaced = replacedState(download);
     QByteArray bytes = downloaded;
     QStringList keptChoices;
-    if (replaced && SyncFiles::settings.contains(name)) {
+    // Only a change of this device's that the account may lack: a copy that is only older than the account's yields.
+    if (replaced && SyncFiles::settings.contains(name) && !syncedHashes(name).contains(replaced->hash)) {
         // Goes up as this device's change: the file no longer has the hash of the download.
         if (auto merged = withLaterChoices(name, replaced->plaintext, downloaded, keptChoices))
             bytes = *merged;
@@ -675,6 +679,12 @@ std::optional<SyncReplica::Records> SyncReplica::recordsOf(const Change& change)
 SyncReplica::Reach SyncReplica::reachOf(const Change& change, const Download& download) const
 {
     if (syncedHashes(download.name).contains(change.hash))
+        return Reach::reached;
+    // An earlier version kept no hash of the settings that it synced with the account: whether these are only older
+    // than the account's is not known, and they are replaced without a word, as that version did.
+    if (SyncFiles::settings.contains(download.name) && m_known.value(download.name).hash.isEmpty() && m_lastSessionKept
+        && std::ranges::none_of(SyncFiles::settings,
+                                [this](const QString& name) { return m_lastSession.hashes.contains(name); }))
         return Reach::reached;
     if (!unansweredHashes(download).contains(change.hash))
         return Reach::never;

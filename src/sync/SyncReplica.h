@@ -233,6 +233,8 @@ private:
     QMap<QString, KnownFile> m_known;
     /// Of the account that is signed in, or empty.
     LastSession m_lastSession;
+    /// It was kept by an earlier session of its account on this device, of this version or an earlier one.
+    bool m_lastSessionKept = false;
     struct Backup {
         QString hash;
         /// Within the support folder.

@@ -195,14 +195,15 @@ TEST_F(SyncSettings, TheLaterChoiceOfAnyDeviceStandsAndAStopOnlyOverAnOlderOne)
          false,
          false,
          nullptr},
+        // The trader lifted the halt that he saw here, not the other device's new one, which stands.
         {"halt lifted here after the breaker of the other device halted again",
          halt,
          {[&](SyncedDesk&, SyncedDesk& there) { there.account.resumeAutoBuy(); },
           [&](SyncedDesk&, SyncedDesk& there) { there.account.haltAutoBuy(u"Lost 3 in a row"_s); },
           [&](SyncedDesk& here, SyncedDesk&) { here.account.resumeAutoBuy(); }},
+         true,
          false,
-         false,
-         "The halt of automatic buying stays lifted, as last set on this device."},
+         nullptr},
         {"halted here again after the other device lifted it",
          halt,
          {[&](SyncedDesk&, SyncedDesk& there) { there.account.resumeAutoBuy(); },
@@ -428,6 +429,13 @@ TEST_F(SyncSettings, ANewHaltOfTheBreakerIsNotLiftedByTheResumeOfAnEarlierOneEls
          << " notices: " << desk->sync.standingNotices().join(u" / "_s).toStdString()
          << " | laptop: " << laptop->sync.standingNotices().join(u" / "_s).toStdString();
     EXPECT_TRUE(desk->account.values().autoBuyHalted) << seen.str();
+    EXPECT_TRUE(laptop->account.values().autoBuyHalted) << seen.str();
+    // The resume that did not reach the account is said where it was made, and kept.
+    EXPECT_EQ(laptop->sync.standingNotices()
+                  .filter(u"paper-account.json had changes that never reached your account"_s)
+                  .size(),
+              1)
+        << seen.str();
 }
 
 /// A sign-in after a sign-out where only the other device changed a setting: the local copy is only older. With the
@@ -469,11 +477,11 @@ TEST_F(SyncSettings, AnOlderSettingIsReplacedWithoutAWordAlsoAfterAnEarlierVersi
     }
 }
 
-/// The same with the stop made while signed out: the other device's choice, made a minute before it, carries a later
-/// time when that device's clock runs ahead.
+/// The same with the stop made while signed out, a minute after the other device's choice, whose clock runs ahead by
+/// less than that. (By more, that choice reads as the later one, and stands.)
 TEST_F(SyncSettings, AStopMadeWhileSignedOutStandsWhenTheOtherDevicesClockRunsAhead)
 {
-    for (const auto ahead : {30s, 120s}) {
+    for (const auto ahead : {5s, 30s}) {
         SCOPED_TRACE(ahead.count());
         SyncDevice here{clock, server, u"Here"_s};
         SyncDevice there{clock, server, u"There"_s};
