@@ -76,34 +76,32 @@ struct BuyingStop {
     /// Goes with it, and is absent while buying.
     QLatin1StringView reason;
     const char* label;
+    /// What it is while it stops buying, such as "off".
     const char* stopped;
-    const char* buying;
 };
 
 const std::array<BuyingStop, 4>& buyingStops()
 {
     static const std::array<BuyingStop, 4> stops{
         BuyingStop{PaperAccount::fileName, "autoBuyHalted"_L1, true, "autoBuyHaltChangedAt"_L1, "autoBuyHaltReason"_L1,
-                   "The halt of automatic buying", "in place", "lifted"},
+                   "The halt of automatic buying", "in place"},
         BuyingStop{PaperAccount::fileName,
                    "autoPaperBuyEnabled"_L1,
                    false,
                    "autoPaperBuyChangedAt"_L1,
                    {},
                    "Auto Paper Buy",
-                   "off",
-                   "on"},
+                   "off"},
         BuyingStop{u"discord-monitor-prefs.json"_s,
                    "autoBuyEnabled"_L1,
                    false,
                    "autoBuyChangedAt"_L1,
                    {},
                    "Discord monitor auto-buy",
-                   "off",
-                   "on"},
+                   "off"},
         // Without the monitor no alert is read, and none bought.
         BuyingStop{u"discord-monitor-prefs.json"_s, "enabled"_L1, false, "enabledChangedAt"_L1, "haltReason"_L1,
-                   "The Discord monitor", "off", "on"},
+                   "The Discord monitor", "off"},
     };
     return stops;
 }
@@ -132,18 +130,17 @@ std::optional<QByteArray> withLaterChoices(const QString& name, const QByteArray
             continue;
         const std::optional<qint64> mineAt = changedAt(mine, stop.changedAt);
         const std::optional<qint64> theirsAt = changedAt(merged, stop.changedAt);
-        const bool stops = value.toBool() == stop.stops;
-        if (!stops || (mineAt && theirsAt && *theirsAt > *mineAt))
+        if (value.toBool() != stop.stops || (mineAt && theirsAt && *theirsAt > *mineAt))
             continue;
         merged.insert(stop.key, value);
         merged.insert(stop.changedAt, mine.value(stop.changedAt));
-        QString state = QString::fromLatin1(stops ? stop.stopped : stop.buying);
+        QString state = QString::fromLatin1(stop.stopped);
         if (!stop.reason.isEmpty()) {
             if (mine.contains(stop.reason))
                 merged.insert(stop.reason, mine.value(stop.reason));
             else
                 merged.remove(stop.reason);
-            if (const QString why = mine.value(stop.reason).toString(); stops && !why.isEmpty())
+            if (const QString why = mine.value(stop.reason).toString(); !why.isEmpty())
                 state += qformat(" ({})", why);
         }
         kept.append(qformat("{} stays {}, as last set on this device.", stop.label, state));
