@@ -475,18 +475,18 @@ struct HeldExitTest : DiscordMonitorTest {
     /// After a quit: the old book no longer polls or writes.
     std::optional<PaperPositions> relaunched;
 
-    /// A live buy of 3 fills 1 while trading is paused, after the alerter stopped out: the exit is held for it.
-    void holdAnExit()
+    /// A live buy of 3 fills `filled` while trading is paused, after the alerter's exit: the exit is held for it.
+    void holdAnExit(const char* exit = "stopped out of SPY", qint64 filled = 1)
     {
         setMode(Mode::live);
-        broker.planNextOrder({.fills = {{1s, 1}, {20s}}});
+        broker.planNextOrder({.fills = {{1s, filled}, {20s}}});
         post(fullAlert);
         clock.advance(2s);
-        post("stopped out of SPY");
+        post(exit);
         gate.setForcedPause(true);
         monitor->disconnect();
         clock.advance(30s);
-        ASSERT_EQ(broker.holding(call580), 1);
+        ASSERT_EQ(broker.holding(call580), filled);
         ASSERT_THAT(detail(), HasText("waits for trading to resume"));
     }
 
@@ -665,16 +665,7 @@ TEST_F(HeldExitTest, AHeldExitIsTheAlertersForTheDayOfTheFillAndEndsUnappliedAft
 // trades again on a later day.
 TEST_F(HeldExitTest, ATrimThatTheDeviceThatTradedAppliedIsNotReportedUnappliedWhereItWasHeld)
 {
-    setMode(Mode::live);
-    broker.planNextOrder({.fills = {{1s, 2}, {20s}}});
-    post(fullAlert);
-    clock.advance(2s);
-    post("trimming SPY");
-    gate.setForcedPause(true);
-    monitor->disconnect();
-    clock.advance(30s);
-    ASSERT_EQ(broker.holding(call580), 2);
-    ASSERT_THAT(detail(), HasText("waits for trading to resume"));
+    holdAnExit("trimming SPY", 2);
     ASSERT_NE(readFile(AlertBuyer::heldExitsFileName), "[]");
 
     broker.setOption(call580, 0.40, 0.42);
